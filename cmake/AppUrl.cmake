@@ -1,0 +1,30 @@
+# AppUrl: the web app's address, an https address whose path is exactly /app.
+# It stands unquoted in the browser's command line and inside a C string, so
+# blanks, quotes and backslashes are refused as well.
+function(check_app_url url)
+  if(NOT url MATCHES "^https://")
+    message(FATAL_ERROR "AppUrl must be an https address (https://host/app): ${url}")
+  endif()
+  if(url MATCHES "[ \t\r\n\"\\\\]")
+    message(FATAL_ERROR "AppUrl must not contain blanks, quotes or backslashes: ${url}")
+  endif()
+  if(url MATCHES "\\?")
+    message(FATAL_ERROR "AppUrl must have no query: ${url}")
+  endif()
+  if(url MATCHES "#")
+    message(FATAL_ERROR "AppUrl must have no fragment: ${url}")
+  endif()
+  if(NOT url MATCHES "^https://[^/]+(/.*)?$")
+    message(FATAL_ERROR "AppUrl must name a host: ${url}")
+  endif()
+  set(path "${CMAKE_MATCH_1}")
+  if(NOT path STREQUAL "/app")
+    message(FATAL_ERROR "AppUrl's path must be exactly /app, not '${path}': ${url}")
+  endif()
+endfunction()
+
+# Script mode, for the tests: cmake -DAppUrl=<value> -P AppUrl.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  check_app_url("${AppUrl}")
+  message(STATUS "AppUrl accepted: ${AppUrl}")
+endif()

@@ -1,0 +1,7 @@
+// Installs the running program for the current user, then opens the app.
+#pragma once
+
+// Returns the exit code: 0 once installed, 1 when the program could not be
+// copied into place (then no shortcut, entry or launch follows). A path that
+// does not fit its buffer fails the same way, before anything is written.
+int RunSetup();

@@ -1,0 +1,49 @@
+#include "launcher.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app_url.h"
+#include "layout.h"
+
+static const wchar_t AppUrl[] = APP_URL;
+
+// Edge before Chrome; Edge's "(x86)" folder first, Chrome's plain one first.
+static const wchar_t* const BrowserCandidates[] = {
+    L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe",
+    L"C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe",
+    L"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe",
+    L"C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe",
+};
+
+static const wchar_t BrowserCommandFormat[] =
+    L"\"%s\" --app=%s --user-data-dir=\"%s\" --window-size=1200,850";
+
+// Besides AppUrl the command line holds at most 51 characters of the format,
+// 60 of the longest candidate and 259 of the profile folder.
+static_assert(sizeof(AppUrl) / sizeof(AppUrl[0]) - 1 <= CommandCapacity - 1 - 370,
+              "AppUrl leaves no room for the browser command line");
+
+void LaunchApp() {
+  PathBuffer profileFolder;
+  if (ComposeProfileFolder(profileFolder)) {
+    for (const wchar_t* browser : BrowserCandidates) {
+      // INVALID_FILE_ATTRIBUTES has this bit set too: missing paths skip here.
+      if (GetFileAttributesW(browser) & FILE_ATTRIBUTE_DIRECTORY) continue;
+      CommandBuffer commandLine;
+      if (FormatBounded(commandLine, CommandCapacity, BrowserCommandFormat,
+                        browser, AppUrl, profileFolder) < 0)
+        break;
+      STARTUPINFOW startupInfo = {};
+      startupInfo.cb = sizeof(startupInfo);
+      PROCESS_INFORMATION processInfo = {};
+      if (CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0,
+                         nullptr, nullptr, &startupInfo, &processInfo)) {
+        CloseHandle(processInfo.hProcess);
+        CloseHandle(processInfo.hThread);
+        return;
+      }
+    }
+  }
+  ShellExecuteW(nullptr, L"open", AppUrl, nullptr, nullptr, SW_SHOWNORMAL);
+}

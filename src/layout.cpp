@@ -1,0 +1,63 @@
+#include "layout.h"
+
+#include <stdarg.h>
+#include <windows.h>
+#include <shlobj.h>
+
+int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format,
+                  ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  // The universal runtime's _s formatter reads "%s" in a wide format as a wide
+  // string (mingw's own printf family would read it as narrow), always ends
+  // with a NUL and answers -1 when _TRUNCATE had to cut.
+  int written = _vsnwprintf_s(destination, capacity, _TRUNCATE, format, arguments);
+  va_end(arguments);
+  if (written < 0) {
+    destination[0] = L'\0';
+    return -1;
+  }
+  return written;
+}
+
+void QueryShellFolder(int csidl, PathBuffer& folder) {
+  folder[0] = L'\0';
+  SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+}
+
+bool ComposeOwnPath(PathBuffer& ownPath) {
+  DWORD length = GetModuleFileNameW(nullptr, ownPath, PathCapacity);
+  // A path that does not fit comes back cut, with the full capacity as length.
+  if (length == 0 || length >= PathCapacity) {
+    ownPath[0] = L'\0';
+    return false;
+  }
+  return true;
+}
+
+bool ComposeInstallFolder(PathBuffer& installFolder) {
+  PathBuffer localAppData;
+  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
+  return FormatBounded(installFolder, PathCapacity,
+                       InstallLayout::InstallFolderFormat, localAppData) >= 0;
+}
+
+bool ComposeInstalledProgram(const wchar_t* installFolder,
+                             PathBuffer& installedProgram) {
+  return FormatBounded(installedProgram, PathCapacity,
+                       InstallLayout::InstalledProgramFormat, installFolder) >= 0;
+}
+
+bool ComposeProfileFolder(PathBuffer& profileFolder) {
+  PathBuffer localAppData;
+  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
+  return FormatBounded(profileFolder, PathCapacity,
+                       InstallLayout::ProfileFolderFormat, localAppData) >= 0;
+}
+
+bool ComposeShortcut(int csidl, PathBuffer& shortcut) {
+  PathBuffer folder;
+  QueryShellFolder(csidl, folder);
+  return FormatBounded(shortcut, PathCapacity, InstallLayout::ShortcutFormat,
+                       folder) >= 0;
+}

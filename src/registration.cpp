@@ -1,0 +1,41 @@
+#include "registration.h"
+
+#include <wchar.h>
+#include <windows.h>
+
+#include "layout.h"
+
+static void SetText(HKEY key, const wchar_t* name, const wchar_t* text,
+                    DWORD byteCount) {
+  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                 byteCount);
+}
+
+static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
+  RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+                 sizeof(number));
+}
+
+static DWORD TextByteCount(const wchar_t* text) {
+  return static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+}
+
+void RegisterUninstallEntry(const wchar_t* installedProgram) {
+  PathBuffer uninstallCommand;
+  if (FormatBounded(uninstallCommand, PathCapacity,
+                    InstallLayout::UninstallCommandFormat, installedProgram) < 0)
+    return;
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, InstallLayout::UninstallKey, 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  SetText(key, L"DisplayName", DISPLAY_NAME, sizeof(DISPLAY_NAME));
+  SetText(key, L"DisplayIcon", installedProgram, TextByteCount(installedProgram));
+  SetText(key, L"UninstallString", uninstallCommand,
+          TextByteCount(uninstallCommand));
+  SetText(key, L"Publisher", PUBLISHER_NAME, sizeof(PUBLISHER_NAME));
+  SetNumber(key, L"NoModify", 1);
+  SetNumber(key, L"NoRepair", 1);
+  RegCloseKey(key);
+}
