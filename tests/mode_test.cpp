@@ -1,0 +1,145 @@
+// Which way a run goes, from its exact command line and where it lies.
+#include "bench_test.h"
+
+namespace {
+
+const char kInstalledText[] =
+    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
+    "the Start Menu. Click OK to open the app.";
+const char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
+const char kCopyFailedText[] = "Install failed: could not copy the app files.";
+
+enum class Seen { Install, OpenOnly, Uninstall };
+
+const char* SeenName(Seen seen) {
+  switch (seen) {
+    case Seen::Install: return "install";
+    case Seen::OpenOnly: return "open the app only";
+    default: return "uninstall";
+  }
+}
+
+// What a run did, told apart by its message and by what it left behind.
+Seen Observe(const bench::RunOutcome& outcome, bool installed) {
+  if (outcome.box.window == nullptr) return Seen::OpenOnly;
+  std::string text = bench::Narrow(outcome.box.text);
+  if (text == kUninstalledText) return Seen::Uninstall;
+  return installed ? Seen::Install : Seen::OpenOnly;
+}
+
+struct ModeCase {
+  const char* what;
+  const wchar_t* commandLine;  // {program} stands for the downloaded copy
+  Seen expected;
+};
+
+std::wstring Expand(std::wstring pattern, const std::wstring& program) {
+  size_t at = pattern.find(L"{program}");
+  if (at != std::wstring::npos) pattern.replace(at, 9, program);
+  return pattern;
+}
+
+class ModeTest : public BenchTest {};
+
+TEST_F(ModeTest, CommandLineChoosesTheMode) {
+  const ModeCase cases[] = {
+      {"no tail", L"\"{program}\"", Seen::Install},
+      {"blanks only", L"\"{program}\"  \t ", Seen::Install},
+      {"/app", L"\"{program}\" /app", Seen::OpenOnly},
+      {"/app after several blanks", L"\"{program}\" \t  /app", Seen::OpenOnly},
+      {"/uninstall", L"\"{program}\" /uninstall", Seen::Uninstall},
+      {"/app then /uninstall", L"\"{program}\" /app /uninstall", Seen::Uninstall},
+      {"/uninstall then /app", L"\"{program}\" /uninstall /app", Seen::Uninstall},
+      {"/APP", L"\"{program}\" /APP", Seen::Install},
+      {"/Uninstall", L"\"{program}\" /Uninstall", Seen::Install},
+      {"/apple", L"\"{program}\" /apple", Seen::OpenOnly},
+      {"/apps", L"\"{program}\" /apps", Seen::OpenOnly},
+      {"x/app", L"\"{program}\" x/app", Seen::OpenOnly},
+      {"/uninstallnow", L"\"{program}\" /uninstallnow", Seen::Uninstall},
+      {"--uninstall=1 inside other words", L"\"{program}\" a--/uninstall=1", Seen::Uninstall},
+      {"/app glued to the closing quote is part of the name", L"\"{program}\"/app",
+       Seen::Install},
+  };
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    // Each case its own folders: an uninstall case's removal runs on later.
+    folders = bench::EnterSandbox(L"ModeTest.case" + std::to_wstring(&c - cases));
+    std::wstring program = Download(L"Velmarinth Quorv setup.exe");
+    std::wstring installFolder = folders.localAppData + L"\\VelmarinthQuorv";
+    bench::RunOutcome outcome = bench::Run(Expand(c.commandLine, program));
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    bool installed = bench::Exists(installFolder + L"\\VelmarinthQuorv.exe");
+    EXPECT_STREQ(SeenName(Observe(outcome, installed)), SeenName(c.expected))
+        << "box: " << bench::Narrow(outcome.box.text) << ", installed: " << installed;
+    if (c.expected == Seen::OpenOnly) {
+      EXPECT_FALSE(bench::Exists(installFolder)) << "a run that only opens the app installed";
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    }
+  }
+}
+
+// Unquoted, with forward slashes, and a folder named "app" in it: the whole
+// name is passed over, so the "/app" inside it is never seen.
+TEST_F(ModeTest, SlashesInsideAnUnquotedProgramNameAreNotSwitches) {
+  std::wstring folder = CaseFolder() + L"\\app";
+  bench::MakeFolders(folder);
+  bench::CopyProgram(bench::ProgramUnderTest(), folder + L"\\setup.exe");
+  std::wstring slashed = folder + L"\\setup.exe";
+  for (wchar_t& c : slashed)
+    if (c == L'\\') c = L'/';
+  bench::RunOutcome outcome = bench::Run(slashed);
+  EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_TRUE(bench::Exists(InstalledProgram()));
+}
+
+TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {
+  // Letter case differs between the shell's answer and the disk: still the
+  // installed copy. GetModuleFileNameW gives the case on disk.
+  struct { const char* what; const wchar_t* shellFolderName; } cases[] = {
+      {"same case", L"Local App Data"},
+      {"other letter case", L"LOCAL app DATA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    bench::MakeFolders(CaseFolder() + L"\\Local App Data\\VelmarinthQuorv");
+    UseLocalAppData(CaseFolder() + L"\\" + c.shellFolderName);
+    bench::MakeFolders(CaseFolder() + L"\\Local App Data\\VelmarinthQuorv");
+    std::wstring onDisk = CaseFolder() + L"\\Local App Data\\VelmarinthQuorv\\VelmarinthQuorv.exe";
+    bench::CopyProgram(bench::ProgramUnderTest(), onDisk);
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(onDisk, L""));
+    EXPECT_EQ(outcome.box.window, nullptr) << bench::Narrow(outcome.box.text);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+    EXPECT_FALSE(bench::Exists(folders.desktop + L"\\Velmarinth Quorv.lnk"));
+    EXPECT_FALSE(bench::UninstallKeyExists());
+  }
+}
+
+TEST_F(ModeTest, UninstallSwitchWinsForTheInstalledCopy) {
+  bench::MakeFolders(InstallFolder());
+  bench::CopyProgram(bench::ProgramUnderTest(), InstalledProgram());
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(InstalledProgram(), L"/uninstall"));
+  EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(outcome.exitCode, 0u);
+}
+
+// The installed program reached under another name of the same file (drive
+// Z: maps Wine's whole file system, drive C: included) is not the installed
+// copy; it then cannot copy itself over itself.
+TEST_F(ModeTest, InstalledProgramUnderAnotherDriveFailsToCopyOverItself) {
+  bench::MakeFolders(InstallFolder());
+  bench::CopyProgram(bench::ProgramUnderTest(), InstalledProgram());
+  std::wstring sameFile = bench::OnDriveZ(InstalledProgram());
+  ASSERT_TRUE(bench::Exists(sameFile));
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(sameFile, L""));
+  EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()));
+  EXPECT_FALSE(bench::UninstallKeyExists());
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The fixture every bench test starts from: its own shell folders, no
+// browser at the fixed locations, an empty recorder log, no uninstall entry.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "bench.h"
+
+class BenchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '.';
+    caseName_ = std::wstring(name.begin(), name.end());
+    bench::RemoveBrowserCandidates();
+    bench::ClearRecorderLog();
+    bench::DeleteUninstallKey();
+    folders = bench::EnterSandbox(caseName_);
+  }
+  void TearDown() override {
+    bench::CloseEveryMessageBox();
+    bench::LeaveSandbox();
+    bench::RemoveBrowserCandidates();
+    bench::DeleteUninstallKey();
+  }
+  // Starts afresh with another local app-data folder for this case.
+  void UseLocalAppData(const std::wstring& localAppData) {
+    folders = bench::EnterSandbox(caseName_, localAppData);
+  }
+  std::wstring CaseFolder() const { return bench::CaseFolder(caseName_); }
+  std::wstring InstallFolder() const { return folders.localAppData + L"\\VelmarinthQuorv"; }
+  std::wstring InstalledProgram() const { return InstallFolder() + L"\\VelmarinthQuorv.exe"; }
+  // A copy of the program under test where a download would lie.
+  std::wstring Download(const std::wstring& name = L"VelmarinthQuorv.exe") {
+    std::wstring folder = CaseFolder() + L"\\Down loads";
+    bench::MakeFolders(folder);
+    bench::CopyProgram(bench::ProgramUnderTest(), folder + L"\\" + name);
+    return folder + L"\\" + name;
+  }
+
+  bench::ShellFolders folders;
+
+ private:
+  std::wstring caseName_;
+};
+
+#define EXPECT_BOX(outcome, expectedText, expectedIcon)                      \
+  do {                                                                       \
+    ASSERT_NE((outcome).box.window, nullptr) << "no message box was shown";  \
+    EXPECT_EQ(bench::Narrow((outcome).box.caption), "Velmarinth Quorv");     \
+    EXPECT_EQ(bench::Narrow((outcome).box.text), expectedText);              \
+    EXPECT_STREQ(bench::IconName((outcome).box.icon), bench::IconName(expectedIcon)); \
+  } while (0)
