@@ -1,1 +1,134 @@
+// Opening the app: which browser location is started, with which exact
+// command line, and when the shell's default browser is asked instead.
 #include "bench_test.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const std::wstring kAppUrl = L"" BENCH_APP_URL;
+
+enum Placed { Nothing, Browser, Folder, TextFile, HiddenReadOnlySystem };
+
+struct LauncherCase {
+  const char* what;
+  Placed placed[4];
+  int expectedCandidate;  // -1: the shell's default browser
+};
+
+class LauncherTest : public BenchTest {
+ protected:
+  void Place(int index, Placed what) {
+    std::wstring path = bench::kBrowserCandidates[index];
+    bench::MakeFolders(path.substr(0, path.rfind(L'\\')));
+    switch (what) {
+      case Nothing: break;
+      case Browser: bench::CopyProgram(bench::RecorderProgram(), path); break;
+      case Folder: bench::MakeFolders(path); break;
+      case TextFile: bench::WriteBytes(path, "not a program\r\n"); break;
+      case HiddenReadOnlySystem:
+        bench::CopyProgram(bench::RecorderProgram(), path);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY |
+                                             FILE_ATTRIBUTE_SYSTEM);
+        break;
+    }
+  }
+
+  // Opens the app with "/app" from folder and returns the one start seen.
+  bench::RecordedStart OpenApp(const std::wstring& folder) {
+    bench::RunOutcome outcome =
+        bench::Run(bench::QuotedProgram(bench::ProgramUnderTest(), L"/app"), folder.c_str());
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(outcome.box.window, nullptr);
+    std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
+    Sleep(300);  // a second start, which must not come, would show by now
+    starts = bench::RecordedStarts();
+    EXPECT_EQ(starts.size(), 1u) << "the app must be opened exactly once";
+    return starts.empty() ? bench::RecordedStart() : starts[0];
+  }
+
+  std::wstring ProfileFolder() const { return InstallFolder() + L"\\profile"; }
+
+  void ExpectBrowserStart(const bench::RecordedStart& start, int candidate,
+                          const std::wstring& folder) {
+    std::wstring path = bench::kBrowserCandidates[candidate];
+    EXPECT_EQ(bench::Narrow(start.command),
+              bench::Narrow(L"\"" + path + L"\" --app=" + kAppUrl + L" --user-data-dir=\"" +
+                            ProfileFolder() + L"\" --window-size=1200,850"));
+    EXPECT_EQ(bench::Narrow(start.folder), bench::Narrow(folder)) << "the launcher's own folder";
+    EXPECT_EQ(start.show, -1) << "no show command is passed to a browser";
+    // As the browser splits it: the quoted paths stay one argument each.
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(start.command.c_str(), &count);
+    ASSERT_EQ(count, 4);
+    EXPECT_EQ(bench::Narrow(arguments[0]), bench::Narrow(path));
+    EXPECT_EQ(bench::Narrow(arguments[2]), bench::Narrow(L"--user-data-dir=" + ProfileFolder()));
+    LocalFree(arguments);
+  }
+
+  void ExpectShellOpened(const bench::RecordedStart& start) {
+    EXPECT_EQ(bench::Narrow(start.program), bench::Narrow(bench::RecorderProgram()));
+    EXPECT_EQ(bench::Narrow(start.command),
+              bench::Narrow(L"\"" + bench::RecorderProgram() + L"\" \"" + kAppUrl + L"\""));
+    EXPECT_EQ(start.show, SW_SHOWNORMAL);
+  }
+};
+
+TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
+  const LauncherCase cases[] = {
+      {"no browser anywhere", {Nothing, Nothing, Nothing, Nothing}, -1},
+      {"Edge (x86) only", {Browser, Nothing, Nothing, Nothing}, 0},
+      {"Edge only", {Nothing, Browser, Nothing, Nothing}, 1},
+      {"Chrome only", {Nothing, Nothing, Browser, Nothing}, 2},
+      {"Chrome (x86) only", {Nothing, Nothing, Nothing, Browser}, 3},
+      {"all four: only the first", {Browser, Browser, Browser, Browser}, 0},
+      {"both Chromes: the 64-bit folder first", {Nothing, Nothing, Browser, Browser}, 2},
+      {"a folder named msedge.exe is skipped", {Folder, Browser, Browser, Nothing}, 1},
+      {"hidden, read-only, system file is tried", {HiddenReadOnlySystem, Browser, Nothing, Nothing}, 0},
+      {"a file that is no program is passed over", {TextFile, Nothing, Browser, Nothing}, 2},
+      {"nothing startable: the shell", {TextFile, Folder, TextFile, Folder}, -1},
+  };
+  for (const LauncherCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::RemoveBrowserCandidates();
+    bench::ClearRecorderLog();
+    for (int i = 0; i < 4; ++i) Place(i, c.placed[i]);
+    bench::RecordedStart start = OpenApp(CaseFolder());
+    if (c.expectedCandidate < 0)
+      ExpectShellOpened(start);
+    else
+      ExpectBrowserStart(start, c.expectedCandidate, CaseFolder());
+    EXPECT_FALSE(bench::Exists(ProfileFolder())) << "the launcher creates no profile folder";
+  }
+}
+
+// Local app-data folders as users have them: the profile folder reaches the
+// browser exactly, as one argument, up to the longest that fits its buffer.
+TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
+  const size_t kLongestFit = 259 - 24;  // "\VelmarinthQuorv\profile" adds 24
+  std::wstring root = CaseFolder();
+  struct { const char* what; std::wstring localAppData; bool fits; } cases[] = {
+      {"spaces", root + L"\\App Data\\Local Folder", true},
+      {"percent signs and a variable", root + L"\\100% %OS% data", true},
+      {"non-ASCII", root + L"\\D\u00e9j\u00e0 \u4e2d\u6587 \u0416", true},
+      {"backslash runs and dots", root + L"\\a.b\\..x\\c", true},
+      {"exactly fits", root + L"\\" + std::wstring(kLongestFit - root.size() - 1, L'f'), true},
+      {"one over", root + L"\\" + std::wstring(kLongestFit - root.size(), L'g'), false},
+  };
+  Place(0, Browser);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    UseLocalAppData(c.localAppData);
+    Place(0, Browser);
+    bench::RecordedStart start = OpenApp(CaseFolder());
+    if (c.fits) {
+      ExpectBrowserStart(start, 0, CaseFolder());
+    } else {
+      // A profile folder cut short could be someone else's: no browser.
+      ExpectShellOpened(start);
+    }
+  }
+}
+
+}  // namespace
