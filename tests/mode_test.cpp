@@ -73,9 +73,11 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
     bool installed = bench::Exists(installFolder + L"\\VelmarinthQuorv.exe");
     EXPECT_STREQ(SeenName(Observe(outcome, installed)), SeenName(c.expected))
         << "box: " << bench::Narrow(outcome.box.text) << ", installed: " << installed;
+    if (c.expected != Seen::Uninstall) {
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    }
     if (c.expected == Seen::OpenOnly) {
       EXPECT_FALSE(bench::Exists(installFolder)) << "a run that only opens the app installed";
-      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
     }
   }
 }
@@ -93,6 +95,7 @@ TEST_F(ModeTest, SlashesInsideAnUnquotedProgramNameAreNotSwitches) {
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
+  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
 }
 
 TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {

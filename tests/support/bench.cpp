@@ -354,7 +354,13 @@ void RemoveBrowserCandidates() {
 
 std::wstring RecorderProgram() { return L"C:\\bench\\recorder.exe"; }
 
-void ClearRecorderLog() { DeleteFileW(kRecorderLog); }
+// The recorder may still hold the log open for a moment after its last line.
+void ClearRecorderLog() {
+  for (int i = 0; i < 200 && !DeleteFileW(kRecorderLog) &&
+                  GetLastError() != ERROR_FILE_NOT_FOUND;
+       ++i)
+    Sleep(10);
+}
 
 std::vector<RecordedStart> RecordedStarts() {
   std::wstring log = Wide(ReadBytes(kRecorderLog));
@@ -407,8 +413,14 @@ ShortcutSeen ReadShortcut(const std::wstring& linkPath) {
       if (SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ))) {
         seen.loaded = true;
         wchar_t buffer[4096];
+        // The target as the shell resolves it, from the link's item list
+        // (Wine keeps only an ANSI copy of the plain path in the file).
         buffer[0] = 0;
-        link->GetPath(buffer, 4096, nullptr, SLGP_RAWPATH);
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (SUCCEEDED(link->GetIDList(&items)) && items) {
+          SHGetPathFromIDListW(items, buffer);
+          CoTaskMemFree(items);
+        }
         seen.target = buffer;
         buffer[0] = 0;
         link->GetArguments(buffer, 4096);

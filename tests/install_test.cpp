@@ -1,0 +1,282 @@
+// A start from anywhere but the install folder installs: the program copied,
+// two shortcuts, the uninstall entry, the message, then the app.
+#include "bench_test.h"
+
+#include <shellapi.h>
+
+namespace {
+
+const char kInstalledText[] =
+    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
+    "the Start Menu. Click OK to open the app.";
+const char kCopyFailedText[] = "Install failed: could not copy the app files.";
+
+std::string Utf16Bytes(const std::wstring& text) {  // with the terminating NUL
+  return std::string(reinterpret_cast<const char*>(text.c_str()),
+                     (text.size() + 1) * sizeof(wchar_t));
+}
+
+std::string DwordBytes(DWORD value) {
+  return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+class InstallTest : public BenchTest {
+ protected:
+  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
+  std::wstring StartMenuShortcut() const {
+    return folders.programs + L"\\Velmarinth Quorv.lnk";
+  }
+
+  void ExpectShortcut(const std::wstring& linkPath) {
+    SCOPED_TRACE(bench::Narrow(linkPath));
+    bench::ShortcutSeen link = bench::ReadShortcut(linkPath);
+    ASSERT_TRUE(link.loaded) << "no shortcut the shell can read";
+    EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
+    EXPECT_EQ(link.arguments, L"");
+    EXPECT_EQ(bench::Narrow(link.workingFolder), bench::Narrow(InstallFolder()));
+    EXPECT_EQ(bench::Narrow(link.description), "Velmarinth Quorv Productions");
+    EXPECT_EQ(bench::Narrow(link.iconPath), bench::Narrow(InstalledProgram()));
+    EXPECT_EQ(link.iconIndex, 0);
+  }
+
+  void ExpectUninstallEntry() {
+    std::wstring command = L"\"" + InstalledProgram() + L"\" /uninstall";
+    const std::pair<std::wstring, bench::RegistryValue> expected[] = {
+        {L"DisplayName", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv")}},
+        {L"DisplayIcon", {REG_SZ, Utf16Bytes(InstalledProgram())}},
+        {L"UninstallString", {REG_SZ, Utf16Bytes(command)}},
+        {L"Publisher", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv Productions")}},
+        {L"NoModify", {REG_DWORD, DwordBytes(1)}},
+        {L"NoRepair", {REG_DWORD, DwordBytes(1)}},
+    };
+    // The registry keeps no order of writing: Wine lists values by name.
+    ASSERT_EQ(bench::UninstallValues().size(), 6u);
+    for (const auto& value : expected) {
+      SCOPED_TRACE(bench::Narrow(value.first));
+      bench::RegistryValue stored = Value(value.first);
+      EXPECT_EQ(stored.type, value.second.type);
+      EXPECT_EQ(stored.data, value.second.data);
+    }
+  }
+
+  static bench::RegistryValue Value(const std::wstring& name) {
+    for (const auto& value : bench::UninstallValues())
+      if (value.first == name) return value.second;
+    return bench::RegistryValue();
+  }
+
+  // A complete install from source, its launch logged and then forgotten.
+  void InstallFrom(const std::wstring& source) {
+    ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
+    ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
+    bench::ClearRecorderLog();
+  }
+
+  // Everything a complete install leaves, for a run from source.
+  void ExpectInstalled(const std::wstring& source) {
+    EXPECT_TRUE(bench::IsFolder(InstallFolder()));
+    EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(source))
+        << "the installed program is not a copy of the one that ran";
+    ExpectShortcut(DesktopShortcut());
+    ExpectShortcut(StartMenuShortcut());
+    ExpectUninstallEntry();
+  }
+};
+
+// A user's usual folder: C:\users\u\AppData\Local (Wine spells "users" in
+// lower case on disk), a 60-character program path.
+TEST_F(InstallTest, FirstStartFromDownloadFolder) {
+  UseLocalAppData(L"C:\\users\\u\\AppData\\Local");
+  std::wstring download = Download();
+  ASSERT_EQ(InstalledProgram().size(), 60u);
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+  EXPECT_FALSE(outcome.launchedBeforeClose) << "the app opened before the message was closed";
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+  ExpectInstalled(download);
+  EXPECT_EQ(Value(L"DisplayName").data.size(), 34u);
+  EXPECT_EQ(Value(L"DisplayIcon").data.size(), 122u);
+  EXPECT_EQ(Value(L"UninstallString").data.size(), 148u);
+  EXPECT_EQ(Value(L"Publisher").data.size(), 58u);
+
+  // Kept for the independent reader (lnkinfo) that runs after this test.
+  bench::MakeFolders(L"C:\\bench\\artifacts");
+  CopyFileW(DesktopShortcut().c_str(), L"C:\\bench\\artifacts\\desktop.lnk", FALSE);
+  bench::WriteBytes(L"C:\\bench\\artifacts\\desktop.expected",
+                    bench::Narrow(InstalledProgram() + L"\n" + InstallFolder() + L"\n"));
+  bench::RemoveTree(L"C:\\users\\u");
+}
+
+TEST_F(InstallTest, EveryWayOfClosingTheMessageOpensTheApp) {
+  const struct { const char* what; bench::CloseBy how; } cases[] = {
+      {"OK button", bench::CloseBy::OkButton},
+      {"Esc key", bench::CloseBy::EscapeKey},
+      {"close button", bench::CloseBy::CloseButton},
+  };
+  std::wstring download = Download();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""), nullptr, c.how);
+    EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+  }
+}
+
+TEST_F(InstallTest, SecondStartOverwritesEverything) {
+  std::wstring download = Download();
+  InstallFrom(download);
+  // What an older version, or damage, could have left.
+  bench::WriteBytes(InstalledProgram(), "old program");
+  bench::WriteBytes(DesktopShortcut(), "old shortcut");
+  bench::WriteBytes(StartMenuShortcut(), "old shortcut");
+  HKEY key;
+  RegOpenKeyExW(HKEY_CURRENT_USER,
+                L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VelmarinthQuorv", 0,
+                KEY_WRITE, &key);
+  RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
+  RegCloseKey(key);
+
+  bench::ClearRecorderLog();
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+  ExpectInstalled(download);
+}
+
+TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
+  std::wstring download = Download();
+  InstallFrom(download);
+  std::string program = bench::ReadBytes(InstalledProgram());
+  std::string desktop = bench::ReadBytes(DesktopShortcut());
+  std::string startMenu = bench::ReadBytes(StartMenuShortcut());
+  auto values = bench::UninstallValues();
+
+  // As a running copy holds it: open, with no write sharing.
+  HANDLE held = CreateFileW(InstalledProgram().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  bench::WriteBytes(download, bench::ReadBytes(bench::RecorderProgram()) + "x");
+  bench::CopyProgram(bench::ProgramUnderTest(), download);
+  bench::ClearRecorderLog();
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  CloseHandle(held);
+  EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  Sleep(500);
+  EXPECT_TRUE(bench::RecordedStarts().empty()) << "a failed install opened the app";
+  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), program);
+  EXPECT_EQ(bench::ReadBytes(DesktopShortcut()), desktop);
+  EXPECT_EQ(bench::ReadBytes(StartMenuShortcut()), startMenu);
+  auto after = bench::UninstallValues();
+  ASSERT_EQ(after.size(), values.size());
+  for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(after[i].second.data, values[i].second.data);
+}
+
+TEST_F(InstallTest, ExistingProfileFolderIsKept) {
+  bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
+  bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\Preferences", "{\"kept\":true}");
+  std::wstring download = Download();
+  InstallFrom(download);
+  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\Preferences"),
+            "{\"kept\":true}");
+  ExpectInstalled(download);
+}
+
+// As the shell starts a shortcut: its target, in its working folder.
+TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
+  std::wstring download = Download();
+  InstallFrom(download);
+  bench::MakeFolders(L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application");
+  bench::CopyProgram(bench::RecorderProgram(), bench::kBrowserCandidates[0]);
+
+  bench::ShortcutSeen link = bench::ReadShortcut(DesktopShortcut());
+  ASSERT_TRUE(link.loaded);
+  std::wstring commandLine = L"\"" + link.target + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(link.target.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
+                             nullptr, link.workingFolder.c_str(), &startup, &process));
+  EXPECT_EQ(bench::WaitExit(process), 0u);
+  EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
+  auto starts = bench::WaitForStarts(1);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(bench::Narrow(starts[0].program), bench::Narrow(bench::kBrowserCandidates[0]));
+  EXPECT_EQ(bench::Narrow(starts[0].folder), bench::Narrow(InstallFolder()))
+      << "the app does not run in the shortcut's working folder";
+}
+
+TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
+  std::wstring root = CaseFolder();
+  const struct { const char* what; std::wstring localAppData; } cases[] = {
+      {"spaces", root + L"\\My Local  App Data"},
+      {"percent sign", root + L"\\100% %USERNAME% data"},
+      {"non-ASCII", root + L"\\D\u00e9j\u00e0 \u4e2d\u6587 \u0416\u0444"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    UseLocalAppData(c.localAppData);
+    std::wstring download = Download();
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+    ExpectInstalled(download);
+  }
+}
+
+// Lengths at the edges of what fits: 210 is the longest local app-data folder
+// whose uninstall command fits; 223 the longest whose installed program fits.
+TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
+  std::wstring root = CaseFolder() + L"\\";
+  auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
+  const struct { size_t length; bool installs; bool entry; } cases[] = {
+      {210, true, true}, {211, true, false}, {223, true, false}, {224, false, false},
+      {243, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters");
+    bench::ClearRecorderLog();
+    bench::DeleteUninstallKey();
+    UseLocalAppData(folderOfLength(c.length));
+    std::wstring download = Download();
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    if (c.installs) {
+      EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+      EXPECT_EQ(outcome.exitCode, 0u);
+      EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download));
+      ExpectShortcut(DesktopShortcut());
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+    } else {
+      EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+      EXPECT_EQ(outcome.exitCode, 1u);
+      EXPECT_FALSE(bench::Exists(InstallFolder())) << "a folder was made for a cut path";
+      EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+      EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+      Sleep(300);
+      auto starts = bench::RecordedStarts();
+      EXPECT_TRUE(starts.empty()) << bench::Narrow(starts[0].command);
+    }
+    if (c.entry) {
+      ExpectUninstallEntry();
+      EXPECT_EQ(Value(L"UninstallString").data.size(), 260u * 2) << "259 characters";
+    } else {
+      EXPECT_FALSE(bench::UninstallKeyExists()) << "an entry with a cut command was written";
+    }
+    // Nothing at all written beside the local app-data folder itself.
+    std::vector<std::wstring> left;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((L"\\\\?\\" + folders.localAppData + L"\\*").c_str(), &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
+      if (wcscmp(found.cFileName, L".") && wcscmp(found.cFileName, L"..")) left.push_back(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    EXPECT_EQ(left.size(), c.installs ? 1u : 0u);
+  }
+}
+
+}  // namespace
