@@ -1,0 +1,191 @@
+// "/uninstall": the shortcuts and the entry go at once, the install folder
+// once the message is closed, and nothing of the user's goes with them.
+#include "bench_test.h"
+
+namespace {
+
+const char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
+
+class UninstallTest : public BenchTest {
+ protected:
+  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
+  std::wstring StartMenuShortcut() const {
+    return folders.programs + L"\\Velmarinth Quorv.lnk";
+  }
+
+  // A complete install, with a browser profile in it, as a user has it.
+  void Install() {
+    std::wstring download = Download();
+    ASSERT_EQ(bench::Run(bench::QuotedProgram(download, L"")).exitCode, 0u);
+    ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
+    bench::ClearRecorderLog();
+    bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
+    bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\History", "visited");
+    ASSERT_TRUE(bench::Exists(DesktopShortcut()));
+    ASSERT_TRUE(bench::Exists(StartMenuShortcut()));
+    ASSERT_TRUE(bench::UninstallKeyExists());
+  }
+
+  // The command the list of installed programs runs.
+  std::wstring UninstallString() {
+    for (const auto& value : bench::UninstallValues())
+      if (value.first == L"UninstallString")
+        return std::wstring(reinterpret_cast<const wchar_t*>(value.second.data.data()));
+    return L"";
+  }
+
+  // Runs commandLine, answers its message at once, and gives the removal its
+  // two seconds and a margin.
+  void Uninstall(const std::wstring& commandLine, const wchar_t* folder = nullptr) {
+    bench::RunOutcome outcome = bench::Run(commandLine, folder);
+    EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    WaitUntilGone(InstallFolder(), 8000);
+  }
+
+  static bool WaitUntilGone(const std::wstring& path, DWORD waitMs) {
+    DWORD start = GetTickCount();
+    while (bench::Exists(path)) {
+      if (GetTickCount() - start > waitMs) return false;
+      Sleep(50);
+    }
+    return true;
+  }
+
+  void ExpectNothingLeft() {
+    EXPECT_FALSE(bench::Exists(InstallFolder()));
+    EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+    EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+    EXPECT_FALSE(bench::UninstallKeyExists());
+  }
+};
+
+TEST_F(UninstallTest, NothingInstalledDeletesNothing) {
+  bench::WriteBytes(folders.desktop + L"\\notes.txt", "mine");
+  bench::WriteBytes(folders.programs + L"\\Other.lnk", "mine");
+  bench::WriteBytes(folders.localAppData + L"\\settings.ini", "mine");
+  std::wstring download = Download();
+  Uninstall(bench::QuotedProgram(download, L"/uninstall"));
+  Sleep(2500);
+  EXPECT_EQ(bench::ReadBytes(folders.desktop + L"\\notes.txt"), "mine");
+  EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\Other.lnk"), "mine");
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\settings.ini"), "mine");
+  EXPECT_TRUE(bench::Exists(download));
+}
+
+// The message is read first; the folder goes about two seconds after it is
+// closed, when the program has ended and no longer holds its own file.
+TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
+  Install();
+  std::wstring command = UninstallString();
+  ASSERT_EQ(bench::Narrow(command), bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
+  PROCESS_INFORMATION process = bench::Start(command);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+  EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+  EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+  EXPECT_FALSE(bench::UninstallKeyExists());
+  Sleep(4000);  // a user reading the message
+  EXPECT_TRUE(bench::Exists(InstalledProgram()));
+  EXPECT_TRUE(bench::Exists(InstallFolder() + L"\\profile\\Default\\History"));
+
+  bench::CloseMessageBox(box.window);
+  DWORD closed = GetTickCount();
+  EXPECT_EQ(bench::WaitExit(process), 0u);
+  Sleep(1000);
+  EXPECT_TRUE(bench::Exists(InstallFolder())) << "removed before the two seconds were over";
+  EXPECT_TRUE(WaitUntilGone(InstallFolder(), 8000)) << "the install folder stayed";
+  DWORD took = GetTickCount() - closed;
+  EXPECT_GE(took, 1800u);
+  EXPECT_LE(took, 6000u);
+  ExpectNothingLeft();
+  EXPECT_TRUE(bench::RecordedStarts().empty()) << "an uninstall opened the app";
+}
+
+// A console opened in the install folder, or any start from inside it.
+TEST_F(UninstallTest, RunFromInsideTheInstallFolderStillRemovesIt) {
+  Install();
+  std::wstring inside = InstallFolder() + L"\\profile";
+  Uninstall(UninstallString(), inside.c_str());
+  ExpectNothingLeft();
+}
+
+TEST_F(UninstallTest, DownloadedCopyRemovesTheInstalledFolder) {
+  Install();
+  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"));
+  ExpectNothingLeft();
+  EXPECT_TRUE(bench::Exists(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe"));
+}
+
+TEST_F(UninstallTest, OnlyOurNamesAreRemoved) {
+  Install();
+  bench::CopyProgram(DesktopShortcut(), folders.desktop + L"\\Quorv renamed.lnk");
+  bench::MakeFolders(folders.desktop + L"\\Moved");
+  bench::CopyProgram(StartMenuShortcut(), folders.desktop + L"\\Moved\\Velmarinth Quorv.lnk");
+  bench::WriteBytes(folders.localAppData + L"\\VelmarinthQuorv.txt", "beside");
+  bench::MakeFolders(folders.localAppData + L"\\VelmarinthQuorv2");
+  bench::WriteBytes(folders.localAppData + L"\\VelmarinthQuorv2\\keep", "beside");
+  bench::WriteBytes(folders.programs + L"\\Velmarinth Quorv.url", "beside");
+  Uninstall(UninstallString());
+  ExpectNothingLeft();
+  EXPECT_TRUE(bench::Exists(folders.desktop + L"\\Quorv renamed.lnk"));
+  EXPECT_TRUE(bench::Exists(folders.desktop + L"\\Moved\\Velmarinth Quorv.lnk"));
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\VelmarinthQuorv.txt"), "beside");
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\VelmarinthQuorv2\\keep"), "beside");
+  EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\Velmarinth Quorv.url"), "beside");
+}
+
+// Characters cmd would read as its own: exactly that folder goes, and not the
+// one that %OS% stands for ("Windows_NT"), nor anything beside it.
+TEST_F(UninstallTest, CommandCharactersInTheFolderReachNoInterpreter) {
+  std::wstring root = CaseFolder();
+  const struct { const char* what; std::wstring name, decoy; } cases[] = {
+      {"spaces", L"Local App Data", L"Local"},
+      {"%OS%", L"data %OS% here", L"data Windows_NT here"},
+      {"&", L"a & rmdir b", L"b"},
+      {"^ and !", L"x^y !z! ^&", L"xy"},
+      {"non-ASCII", L"Donn\u00e9es \u4e2d\u6587", L"Donn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(root + L"\\" + c.name);
+    Install();
+    std::wstring decoy = root + L"\\" + c.decoy + L"\\VelmarinthQuorv";
+    bench::MakeFolders(decoy);
+    bench::WriteBytes(decoy + L"\\keep", "decoy");
+    Uninstall(UninstallString());
+    ExpectNothingLeft();
+    EXPECT_EQ(bench::ReadBytes(decoy + L"\\keep"), "decoy");
+    EXPECT_TRUE(bench::IsFolder(folders.localAppData));
+  }
+}
+
+// A cut install folder would be the app-data folder itself.
+TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
+  std::wstring root = CaseFolder() + L"\\";
+  UseLocalAppData(root + std::wstring(259 - root.size(), L'L'));
+  bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\my file.txt", "user data");
+  bench::MakeFolders(folders.localAppData + L"\\Velmarinth");
+  bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\Velmarinth\\more.txt", "user data");
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
+  EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  Sleep(3500);
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\my file.txt"), "user data");
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\Velmarinth\\more.txt"), "user data");
+}
+
+// The usual search for "cmd" looks beside the program first: a cmd.exe left in
+// the Downloads folder must not be what runs.
+TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
+  Install();
+  bench::CopyProgram(bench::RecorderProgram(), CaseFolder() + L"\\Down loads\\cmd.exe");
+  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"),
+            (CaseFolder() + L"\\Down loads").c_str());
+  ExpectNothingLeft();
+  Sleep(300);
+  EXPECT_TRUE(bench::RecordedStarts().empty()) << "the planted cmd.exe ran";
+}
+
+}  // namespace
