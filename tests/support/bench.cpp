@@ -493,7 +493,11 @@ RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy h
 }
 
 void CloseEveryMessageBox() {
-  for (HWND box; (box = FindMessageBox()) != nullptr;) CloseMessageBox(box);
+  for (int i = 0; i < 10; ++i) {
+    HWND box = FindMessageBox();
+    if (!box) return;
+    CloseMessageBox(box);
+  }
 }
 
 }  // namespace bench
