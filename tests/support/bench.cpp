@@ -386,6 +386,7 @@ std::vector<RecordedStart> RecordedStarts() {
     else if (key == L"program") current.program = value;
     else if (key == L"folder") current.folder = value;
     else if (key == L"show") current.show = _wtoi(value.c_str());
+    else if (key == L"ticks") current.ticks = value;
   }
   return starts;
 }

@@ -67,6 +67,7 @@ const char* IconName(BoxIcon icon);
 struct RecordedStart {
   std::wstring command, program, folder;
   int show = -1;  // wShowWindow when STARTF_USESHOWWINDOW was given, else -1
+  std::wstring ticks;  // QueryPerformanceCounter at the recorder's start
 };
 std::vector<RecordedStart> RecordedStarts();
 void ClearRecorderLog();

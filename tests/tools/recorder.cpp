@@ -16,6 +16,8 @@ static void Append(HANDLE log, const char* key, const wchar_t* value) {
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  LARGE_INTEGER startedAt;  // for the benchmark: when this "browser" began
+  QueryPerformanceCounter(&startedAt);
   wchar_t folder[MAX_PATH * 4];
   GetCurrentDirectoryW(MAX_PATH * 4, folder);
   wchar_t self[MAX_PATH * 4];
@@ -36,6 +38,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Append(log, "program=", self);
   Append(log, "folder=", folder);
   Append(log, "show=", show);
+  wchar_t ticks[32];
+  wsprintfW(ticks, L"%I64d", startedAt.QuadPart);
+  Append(log, "ticks=", ticks);
   DWORD written;
   WriteFile(log, "\n", 1, &written, nullptr);
   CloseHandle(log);
