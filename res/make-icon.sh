@@ -11,7 +11,7 @@ for size in 16 24 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" -f png -o "$work/$size.png" skull.svg
 done
 # The README's picture: the 256 and 32 pixel images side by side.
-/usr/bin/convert -background none "$work/256.png" "$work/32.png" -gravity center +append \
+/usr/bin/convert -background white "$work/256.png" "$work/32.png" -gravity center +append \
   -define png:exclude-chunks=date,time icon-preview.png
 /usr/bin/python3 pack-icon.py app.ico "$work"/16.png "$work"/24.png "$work"/32.png \
   "$work"/48.png "$work"/64.png "$work"/128.png "$work"/256.png
