@@ -33,7 +33,8 @@ struct Sample {
 };
 
 // One run of commandLine; answers the message at once if one comes.
-Sample RunOnce(const std::wstring& commandLine) {
+// Memory is asked for only in runs that are not timed: the asking costs time.
+Sample RunOnce(const std::wstring& commandLine, bool measureMemory = false) {
   bench::ClearRecorderLog();
   Sample sample;
   LONGLONG started = Now();
@@ -42,16 +43,18 @@ Sample RunOnce(const std::wstring& commandLine) {
     fprintf(stderr, "could not start %s\n", bench::Narrow(commandLine).c_str());
     exit(2);
   }
-  while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-    HWND box = FindWindowW(L"#32770", L"Velmarinth Quorv");
-    if (box) PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    Sleep(1);
-  }
-  sample.toExit = Milliseconds(Now() - started);
   PROCESS_MEMORY_COUNTERS memory = {};
   memory.cb = sizeof(memory);
-  if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory)))
-    sample.peakWorkingSet = memory.PeakWorkingSetSize;
+  // Asked while it runs as well: Wine may have nothing to tell once it ended.
+  for (bool running = true; running;) {
+    running = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+    if (!running) sample.toExit = Milliseconds(Now() - started);
+    if (measureMemory && GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory)))
+      sample.peakWorkingSet = std::max(sample.peakWorkingSet, memory.PeakWorkingSetSize);
+    HWND box = FindWindowW(L"#32770", L"Velmarinth Quorv");
+    if (box) PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    if (running) Sleep(1);
+  }
   bench::WaitExit(process);
   std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1, 10000);
   if (starts.size() != 1) {
@@ -99,10 +102,11 @@ int main(int argc, char** argv) {
     startBaseline.push_back(b.toBrowser);
     installProgram.push_back(c.toExit);
     installBaseline.push_back(d.toExit);
-    peakStart = std::max(peakStart, a.peakWorkingSet);
-    peakInstall = std::max(peakInstall, c.peakWorkingSet);
-    peakBaseline = std::max(peakBaseline, std::max(b.peakWorkingSet, d.peakWorkingSet));
   }
+  peakStart = RunOnce(bench::QuotedProgram(installed, L""), true).peakWorkingSet;
+  bench::DeleteUninstallKey();
+  peakInstall = RunOnce(bench::QuotedProgram(download, L""), true).peakWorkingSet;
+  peakBaseline = RunOnce(bench::QuotedProgram(baseline, L"/message"), true).peakWorkingSet;
   double s = Median(startProgram), sb = Median(startBaseline);
   double n = Median(installProgram), nb = Median(installBaseline);
   printf("runs of each, alternating:            %d\n", runs);
@@ -110,11 +114,9 @@ int main(int argc, char** argv) {
          s, sb, s / sb);
   printf("whole first install, message answered:  %7.1f ms  (baseline %7.1f ms)  ratio %.3f  (goal <= 1.25)\n",
          n, nb, n / nb);
-  // Wine answers only for a process that has not yet been reaped; a start of
-  // the installed copy is often gone before it is asked.
-  printf("peak working set: install %lu KiB (baseline %lu KiB); start %s\n",
-         static_cast<unsigned long>(peakInstall / 1024), static_cast<unsigned long>(peakBaseline / 1024),
-         peakStart ? (std::to_string(peakStart / 1024) + " KiB").c_str() : "not measurable");
+  printf("peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB)\n",
+         static_cast<unsigned long>(peakStart / 1024), static_cast<unsigned long>(peakInstall / 1024),
+         static_cast<unsigned long>(peakBaseline / 1024));
   bench::LeaveSandbox();
   bench::RemoveBrowserCandidates();
   bench::DeleteUninstallKey();
