@@ -72,6 +72,16 @@ class InstallTest : public BenchTest {
     bench::ClearRecorderLog();
   }
 
+  // A run of source that installs, says so, and opens the app once.
+  void ExpectInstallRun(const std::wstring& source) {
+    bench::ClearRecorderLog();
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
+    EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+    ExpectInstalled(source);
+  }
+
   // Everything a complete install leaves, for a run from source.
   void ExpectInstalled(const std::wstring& source) {
     EXPECT_TRUE(bench::IsFolder(InstallFolder()));
@@ -138,13 +148,7 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
                 KEY_WRITE, &key);
   RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
   RegCloseKey(key);
-
-  bench::ClearRecorderLog();
-  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
-  EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
-  EXPECT_EQ(outcome.exitCode, 0u);
-  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
-  ExpectInstalled(download);
+  ExpectInstallRun(download);
 }
 
 TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
@@ -159,8 +163,6 @@ TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
   HANDLE held = CreateFileW(InstalledProgram().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  bench::WriteBytes(download, bench::ReadBytes(bench::RecorderProgram()) + "x");
-  bench::CopyProgram(bench::ProgramUnderTest(), download);
   bench::ClearRecorderLog();
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
   CloseHandle(held);
@@ -180,10 +182,9 @@ TEST_F(InstallTest, ExistingProfileFolderIsKept) {
   bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
   bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\Preferences", "{\"kept\":true}");
   std::wstring download = Download();
-  InstallFrom(download);
+  ExpectInstallRun(download);
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\Preferences"),
             "{\"kept\":true}");
-  ExpectInstalled(download);
 }
 
 // As the shell starts a shortcut: its target, in its working folder.
@@ -219,14 +220,8 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    bench::ClearRecorderLog();
     UseLocalAppData(c.localAppData);
-    std::wstring download = Download();
-    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
-    EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
-    EXPECT_EQ(outcome.exitCode, 0u);
-    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
-    ExpectInstalled(download);
+    ExpectInstallRun(Download());
   }
 }
 
