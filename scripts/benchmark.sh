@@ -15,4 +15,5 @@ sha256sum build/VelmarinthQuorv.exe
 bench="$root/build/bench"
 sh tests/bench/start "$bench" build/tests/timeout.exe build/tests/recorder.exe
 trap 'sh "$root/tests/bench/stop" "$bench"' EXIT
+trap 'exit 1' INT TERM HUP PIPE
 sh tests/bench/wine-run "$bench" build/tests/benchmark.exe "$root/build/tests/baseline.exe" "$runs"

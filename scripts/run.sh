@@ -12,11 +12,13 @@ cmake --preset default -DBUILD_TESTING=ON >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
 
 demo="$root/build/demo"
+sh tests/bench/stop "$demo"  # a server of an earlier run would outlive its prefix
 rm -rf "$demo"; mkdir -p "$demo/home"
 # A home of its own: Wine links the prefix's Desktop to $HOME/Desktop.
 export HOME="$demo/home"
 BENCH_DISPLAY="${DISPLAY:-}" sh tests/bench/start "$demo" build/tests/timeout.exe build/tests/recorder.exe
 trap 'sh "$root/tests/bench/stop" "$demo"' EXIT
+trap 'exit 1' INT TERM HUP PIPE
 export WINEPREFIX="$demo/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 DISPLAY="$(cat "$demo/display")"; export DISPLAY
 drive_c="$WINEPREFIX/drive_c"
