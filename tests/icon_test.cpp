@@ -44,8 +44,7 @@ class IconTest : public BenchTest {};
 
 TEST_F(IconTest, ShellShowsTheSkullEverywhere) {
   std::wstring download = Download();
-  ASSERT_EQ(bench::Run(bench::QuotedProgram(download, L"")).exitCode, 0u);
-  ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
+  InstallFrom(download);
 
   // The skull itself: icon group 1 of the file, read as a resource.
   HMODULE image = LoadLibraryExW(InstalledProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

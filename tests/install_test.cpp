@@ -65,13 +65,6 @@ class InstallTest : public BenchTest {
     return bench::RegistryValue();
   }
 
-  // A complete install from source, its launch logged and then forgotten.
-  void InstallFrom(const std::wstring& source) {
-    ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
-    ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
-    bench::ClearRecorderLog();
-  }
-
   // A run of source that installs, says so, and opens the app once.
   void ExpectInstallRun(const std::wstring& source) {
     bench::ClearRecorderLog();

@@ -115,7 +115,6 @@ TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
       {"exactly fits", root + L"\\" + std::wstring(kLongestFit - root.size() - 1, L'f'), true},
       {"one over", root + L"\\" + std::wstring(kLongestFit - root.size(), L'g'), false},
   };
-  Place(0, Browser);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();

@@ -15,10 +15,7 @@ class UninstallTest : public BenchTest {
 
   // A complete install, with a browser profile in it, as a user has it.
   void Install() {
-    std::wstring download = Download();
-    ASSERT_EQ(bench::Run(bench::QuotedProgram(download, L"")).exitCode, 0u);
-    ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
-    bench::ClearRecorderLog();
+    InstallFrom(Download());
     bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
     bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\History", "visited");
     ASSERT_TRUE(bench::Exists(DesktopShortcut()));

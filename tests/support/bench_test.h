@@ -40,6 +40,13 @@ class BenchTest : public testing::Test {
     return folder + L"\\" + name;
   }
 
+  // A complete install from source; its launch is waited for, then forgotten.
+  void InstallFrom(const std::wstring& source) {
+    ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
+    ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
+    bench::ClearRecorderLog();
+  }
+
   bench::ShellFolders folders;
 
  private:
