@@ -1,7 +1,8 @@
 #!/bin/sh
 # Regenerates app.ico from skull.svg: seven sizes rendered by rsvg-convert
 # (Debian's librsvg2-bin), each re-packed as a bare PNG (8-bit RGBA, not
-# interlaced, only IHDR, IDAT and IEND) and gathered by pack-icon.py.
+# interlaced, only IHDR, IDAT and IEND), compressed by zopfli (Debian's
+# zopfli) and gathered by pack-icon.py.
 # The build uses the committed app.ico and needs neither tool.
 set -eu
 cd "$(dirname "$0")"

@@ -2,13 +2,17 @@
 """Packs PNG images into an .ico whose every entry is a bare PNG stream.
 
 Each PNG is rewritten with only IHDR, one IDAT and IEND, its rows
-re-filtered with whichever PNG filter choice compresses smallest; it must already be 8 bits per channel RGBA (colour type 6), not
+re-filtered with whichever PNG filter choice compresses smallest (by zlib, or
+by zopfli where Debian's zopfli is installed); it must already be 8 bits per channel RGBA (colour type 6), not
 interlaced. Directory entries: planes 1, 32 bits per pixel, colour count 0,
 width and height byte 0 for 256.
 Usage: pack-icon.py out.ico in1.png [in2.png ...]
 """
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -71,8 +75,22 @@ def smallest_idat(rows):
             else:
                 body += filtered(line, previous, choice)
             previous = line
-        candidates.append(zlib.compress(body, 9))
+        candidates.append(deflate(body))
     return min(candidates, key=len)
+
+
+def deflate(body):
+    """The smaller of zlib's best and zopfli's (Debian's zopfli), when present."""
+    best = zlib.compress(body, 9)
+    if shutil.which("zopfli"):
+        with tempfile.NamedTemporaryFile() as raw:  # zopfli reads a file, not a pipe
+            raw.write(body)
+            raw.flush()
+            packed = subprocess.run(["zopfli", "--zlib", "--i100", "-c", raw.name],
+                                    capture_output=True, check=True).stdout
+        if zlib.decompress(packed) == body and len(packed) < len(best):
+            best = packed
+    return best
 
 
 def bare_png(data):

@@ -15,21 +15,51 @@ static const wchar_t InstalledMessage[] =
 static const wchar_t CopyFailedMessage[] =
     L"Install failed: could not copy the app files.";
 
+// The download's mark, which would bring its security prompt to every start
+// from the shortcuts. Only this one stream, only on the whole installed path.
+static void RemoveDownloadMark(const wchar_t* installedProgram) {
+  PathBuffer zoneIdentifier;
+  if (ComposeOver(InstallLayout::ZoneIdentifierFormat, installedProgram,
+                  zoneIdentifier))
+    DeleteFileW(zoneIdentifier);
+}
+
+// The new copy replaces the installed program in one step once it is whole:
+// a copy that fails half-way (a full disk) leaves the working program as it
+// was, and a start never finds it missing or partial.
+static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
+                          const wchar_t* installedProgram) {
+  if (CopyFileW(ownPath, pendingProgram, FALSE) &&
+      MoveFileExW(pendingProgram, installedProgram,
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    RemoveDownloadMark(installedProgram);
+    return true;
+  }
+  DeleteFileW(pendingProgram);
+  return false;
+}
+
 static int FailInstall() {
   MessageBoxW(nullptr, CopyFailedMessage, DISPLAY_NAME, MB_OK | MB_ICONERROR);
   return 1;
 }
 
 int RunSetup() {
-  PathBuffer installFolder, installedProgram, ownPath;
+  PathBuffer installFolder, installedProgram, pendingProgram, removalMark, ownPath;
   if (!ComposeInstallFolder(installFolder) ||
       !ComposeInstalledProgram(installFolder, installedProgram) ||
+      !ComposeOver(InstallLayout::PendingProgramFormat, installFolder,
+                   pendingProgram) ||
+      !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
       !ComposeOwnPath(ownPath))
     return FailInstall();
 
+  // An uninstall's removal may still be waiting: without its mark it leaves
+  // the folder alone.
+  DeleteFileW(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (_wcsicmp(ownPath, installedProgram) != 0 &&
-      !CopyFileW(ownPath, installedProgram, FALSE))
+      !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
     return FailInstall();
 
   PathBuffer shortcut;

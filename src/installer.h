@@ -2,6 +2,8 @@
 #pragma once
 
 // Returns the exit code: 0 once installed, 1 when the program could not be
-// copied into place (then no shortcut, entry or launch follows). A path that
-// does not fit its buffer fails the same way, before anything is written.
+// copied into place (then no shortcut, entry or launch follows, and an
+// installed program that was there stays as it was). A path that does not fit
+// its buffer fails the same way, before anything is written. Cancels the
+// removal of an uninstall still waiting to run.
 int RunSetup();

@@ -42,10 +42,14 @@ bool ComposeInstallFolder(PathBuffer& installFolder) {
                        InstallLayout::InstallFolderFormat, localAppData) >= 0;
 }
 
+bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path) {
+  return FormatBounded(path, PathCapacity, format, base) >= 0;
+}
+
 bool ComposeInstalledProgram(const wchar_t* installFolder,
                              PathBuffer& installedProgram) {
-  return FormatBounded(installedProgram, PathCapacity,
-                       InstallLayout::InstalledProgramFormat, installFolder) >= 0;
+  return ComposeOver(InstallLayout::InstalledProgramFormat, installFolder,
+                     installedProgram);
 }
 
 bool ComposeProfileFolder(PathBuffer& profileFolder) {

@@ -22,13 +22,29 @@ enum : unsigned {
 namespace InstallLayout {
 const wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
 const wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";
+// Over the install folder. The new copy is written here whole, then moved
+// over the installed program in one step; no longer than the program's name,
+// so it fits wherever the program fits.
+const wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
+// Over the install folder: written by an uninstall before its removal starts,
+// deleted by an install. The removal goes only while it is there. Shorter than
+// the program's name, so it fits wherever an install fits.
+#define REMOVAL_MARK L"uninstall.mark"
+const wchar_t RemovalMarkFormat[] = L"%s\\" REMOVAL_MARK;
+// Over the installed program: the mark a browser gives a downloaded file.
+const wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
 const wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
+// Over the profile folder: the app's browser holds it open, without delete
+// sharing, for as long as its window is open.
+const wchar_t LockFileFormat[] = L"%s\\lockfile";
 const wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
 const wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Run with the local app-data folder as its current folder: it names the
-// install folder relative to it, so no path ever reaches the interpreter.
-#define REMOVAL_COMMAND \
-  L"cmd /c timeout /t 2 /nobreak >nul & rmdir /s /q \"" BASE_NAME L"\""
+// install folder relative to it, so no path ever reaches the interpreter. It
+// contains no '%', so FormatBounded copies it as it stands.
+const wchar_t RemovalCommand[] =
+    L"cmd /c timeout /t 2 /nobreak >nul & if exist \"" BASE_NAME L"\\" REMOVAL_MARK
+    L"\" rmdir /s /q \"" BASE_NAME L"\"";
 const wchar_t UninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" BASE_NAME;
 }  // namespace InstallLayout
@@ -62,3 +78,6 @@ bool ComposeProfileFolder(PathBuffer& profileFolder);
 
 // "<shell folder csidl>\Velmarinth Quorv.lnk", from a fresh shell-folder query.
 bool ComposeShortcut(int csidl, PathBuffer& shortcut);
+
+// One of the InstallLayout formats over a path composed before (base).
+bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);

@@ -41,8 +41,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
 
   switch (ChooseLaunchMode(tail)) {
     case LaunchMode::Uninstall:
-      RunUninstall();
-      return 0;
+      return RunUninstall();
     case LaunchMode::App:
       LaunchApp();
       return 0;

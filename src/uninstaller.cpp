@@ -21,7 +21,18 @@ static void StartRemoval() {
   if (length == 0 || length >= PathCapacity ||
       FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0)
     return;
-  CommandBuffer commandLine = REMOVAL_COMMAND;
+  CommandBuffer commandLine;
+  if (FormatBounded(commandLine, CommandCapacity, InstallLayout::RemovalCommand) < 0)
+    return;
+  // The removal runs only while this mark is there; an install deletes it.
+  // Made only inside a folder: rmdir would take a plain file of that name too.
+  PathBuffer removalMark;
+  if (!ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark))
+    return;
+  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (mark == INVALID_HANDLE_VALUE) return;
+  CloseHandle(mark);
   STARTUPINFOW startupInfo = {};
   startupInfo.cb = sizeof(startupInfo);
   PROCESS_INFORMATION processInfo = {};
@@ -33,7 +44,30 @@ static void StartRemoval() {
   }
 }
 
-void RunUninstall() {
+// The app's browser holds its lock file, without delete sharing, while its
+// window is open; one that crashed leaves the file behind, held by nobody.
+static bool AppIsOpen() {
+  PathBuffer profileFolder, lockFile;
+  if (!ComposeProfileFolder(profileFolder) ||
+      !ComposeOver(InstallLayout::LockFileFormat, profileFolder, lockFile))
+    return false;
+  HANDLE lock = CreateFileW(lockFile, DELETE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (lock != INVALID_HANDLE_VALUE) {
+    CloseHandle(lock);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+int RunUninstall() {
+  if (AppIsOpen()) {
+    MessageBoxW(nullptr,
+                DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
+                DISPLAY_NAME, MB_OK | MB_ICONWARNING);
+    return 1;
+  }
   PathBuffer shortcut;
   if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut)) DeleteFileW(shortcut);
   if (ComposeShortcut(CSIDL_PROGRAMS, shortcut)) DeleteFileW(shortcut);
@@ -42,4 +76,5 @@ void RunUninstall() {
   MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", DISPLAY_NAME,
               MB_OK | MB_ICONINFORMATION);
   StartRemoval();
+  return 0;
 }

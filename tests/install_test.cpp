@@ -257,14 +257,68 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
       EXPECT_FALSE(bench::UninstallKeyExists()) << "an entry with a cut command was written";
     }
     // Nothing at all written beside the local app-data folder itself.
-    std::vector<std::wstring> left;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((L"\\\\?\\" + folders.localAppData + L"\\*").c_str(), &found);
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &found))
-      if (wcscmp(found.cFileName, L".") && wcscmp(found.cFileName, L"..")) left.push_back(found.cFileName);
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
-    EXPECT_EQ(left.size(), c.installs ? 1u : 0u);
+    EXPECT_EQ(bench::FilesIn(folders.localAppData).size(), c.installs ? 1u : 0u);
   }
+}
+
+// An update that an earlier run left half-done: its copy is simply replaced.
+TEST_F(InstallTest, LeftoverOfAnInterruptedUpdateIsReplaced) {
+  bench::MakeFolders(InstallFolder());
+  bench::WriteBytes(InstallFolder() + L"\\VelmarinthQuorv.new", "half a program");
+  ExpectInstallRun(Download());
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+}
+
+// The local app-data folder on a real small file system, filled up.
+class FullDiskTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    InstallTest::SetUp();
+    mounted_ = bench::MountSmallDisk(folders.localAppData, 256);
+    if (!mounted_) GTEST_SKIP() << "no tmpfs could be mounted over the local app-data folder "
+                                   "(the bench runs as root for this)";
+  }
+  void TearDown() override {
+    if (mounted_) bench::UnmountSmallDisk(folders.localAppData);
+    InstallTest::TearDown();
+  }
+  void FillDisk(unsigned freeKiB) {
+    unsigned long long left = bench::FillSmallDisk(folders.localAppData, freeKiB);
+    ASSERT_LE(left, (freeKiB + 4) * 1024ull) << "the disk was not filled";
+  }
+  // The copy-failed run: its message, exit code 1, no app.
+  void ExpectCopyFailed(const std::wstring& download) {
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    Sleep(300);
+    EXPECT_TRUE(bench::RecordedStarts().empty()) << "a failed install opened the app";
+  }
+
+ private:
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, FailedUpdateLeavesTheEarlierProgramWhole) {
+  std::wstring download = Download();
+  bench::MakeFolders(InstallFolder());
+  // Any smaller working program stands in for the earlier build.
+  bench::CopyProgram(bench::RecorderProgram(), InstalledProgram());
+  std::string earlier = bench::ReadBytes(InstalledProgram());
+  ASSERT_FALSE(earlier.empty());
+  ASSERT_LT(earlier.size(), bench::ReadBytes(download).size());
+  FillDisk(4);
+  ExpectCopyFailed(download);
+  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), earlier) << "the working program was damaged";
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+}
+
+TEST_F(FullDiskTest, FailedFirstInstallLeavesNoProgram) {
+  std::wstring download = Download();
+  FillDisk(16);
+  ExpectCopyFailed(download);
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{})
+      << "a partial program was left";
 }
 
 }  // namespace

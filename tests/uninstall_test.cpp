@@ -5,6 +5,8 @@
 namespace {
 
 const char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
+const char kStillOpenText[] =
+    "Velmarinth Quorv is still open. Close its window, then uninstall again.";
 
 class UninstallTest : public BenchTest {
  protected:
@@ -48,6 +50,8 @@ class UninstallTest : public BenchTest {
     }
     return true;
   }
+
+  std::wstring LockFile() const { return InstallFolder() + L"\\profile\\lockfile"; }
 
   void ExpectNothingLeft() {
     EXPECT_FALSE(bench::Exists(InstallFolder()));
@@ -183,6 +187,67 @@ TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
   ExpectNothingLeft();
   Sleep(300);
   EXPECT_TRUE(bench::RecordedStarts().empty()) << "the planted cmd.exe ran";
+}
+
+// While the app's browser runs it holds its lock file: created for writing,
+// shared for reading only, deleted when it closes.
+TEST_F(UninstallTest, OpenAppStopsTheUninstallUntilItIsClosed) {
+  Install();
+  HANDLE browser = CreateFileW(LockFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(browser, INVALID_HANDLE_VALUE);
+  bench::RunOutcome outcome = bench::Run(UninstallString());
+  EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  Sleep(3000);  // a removal would have struck by now
+  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+  EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
+  EXPECT_EQ(bench::UninstallValues().size(), 6u);
+  EXPECT_TRUE(bench::Exists(InstalledProgram()));
+  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+
+  CloseHandle(browser);
+  ASSERT_FALSE(bench::Exists(LockFile()));
+  Uninstall(UninstallString());
+  ExpectNothingLeft();
+}
+
+// What a browser that crashed leaves: the file, held by nobody.
+TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
+  Install();
+  bench::WriteBytes(LockFile(), "");
+  Uninstall(UninstallString());
+  ExpectNothingLeft();
+}
+
+// The download run again at once, while the removal still waits its turn.
+TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
+  Install();
+  bench::RunOutcome uninstall = bench::Run(UninstallString());
+  EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
+  DWORD closed = GetTickCount();
+  std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
+  PROCESS_INFORMATION install = bench::Start(bench::QuotedProgram(download, L""));
+  ASSERT_LT(GetTickCount() - closed, 300u);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox();
+  ASSERT_NE(box.window, nullptr);
+  bench::CloseMessageBox(box.window);
+  EXPECT_EQ(bench::WaitExit(install), 0u);
+  Sleep(5000);
+  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download))
+      << "the earlier uninstall removed the new install";
+  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+  EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
+  EXPECT_EQ(bench::UninstallValues().size(), 6u);
+}
+
+// A file of the install folder's name is the user's, not ours.
+TEST_F(UninstallTest, FileInTheInstallFoldersPlaceIsKept) {
+  bench::WriteBytes(InstallFolder(), "user file");
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
+  EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+  Sleep(3500);
+  EXPECT_EQ(bench::ReadBytes(InstallFolder()), "user file");
 }
 
 }  // namespace

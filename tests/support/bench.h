@@ -24,6 +24,15 @@ void WriteBytes(const std::wstring& path, const std::string& bytes);
 void MakeFolders(const std::wstring& path);  // with every missing parent
 void RemoveTree(const std::wstring& path);   // long paths too
 void CopyProgram(const std::wstring& from, const std::wstring& to);
+// The names in folder, sorted, without "." and "..".
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
+
+// --- a small disk (a tmpfs mounted from the Unix side; needs root) --------
+// Mounts sizeKiB over folder, a path on drive C:; false when it did not
+// mount. Fill leaves about freeKiB free and answers the free bytes it left.
+bool MountSmallDisk(const std::wstring& folder, unsigned sizeKiB);
+unsigned long long FillSmallDisk(const std::wstring& folder, unsigned freeKiB);
+void UnmountSmallDisk(const std::wstring& folder);
 
 // --- the sandbox ---------------------------------------------------------
 // Fresh folders for one test, which the shell then answers for "Local
