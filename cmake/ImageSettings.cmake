@@ -3,17 +3,27 @@
 # and what they stand in for are built alike.
 
 # Debian's mingw-w64 links msvcrt.dll by default; the image links the
-# universal CRT (api-ms-win-crt-*) instead, through a copy of gcc's specs with
-# -lmsvcrt swapped for -lucrt, and _UCRT selects the matching headers. (The
-# test programs keep msvcrt: Debian's static winpthread needs its _setjmp.)
-set(ucrt_specs "${CMAKE_BINARY_DIR}/ucrt.specs")
-execute_process(COMMAND "${CMAKE_C_COMPILER}" -dumpspecs
-                OUTPUT_VARIABLE gcc_specs RESULT_VARIABLE specs_result)
-if(NOT specs_result EQUAL 0)
-  message(FATAL_ERROR "${CMAKE_C_COMPILER} -dumpspecs failed")
+# universal CRT (api-ms-win-crt-*) instead, and _UCRT selects the matching
+# headers. (The test programs keep msvcrt: Debian's static winpthread needs
+# its _setjmp.)
+# - gcc: through a copy of its specs with -lmsvcrt swapped for -lucrt.
+# - clang: -lucrt itself, which makes its driver leave out -lmsvcrt. It has
+#   no -dumpspecs, and silently ignores -specs= (and would link msvcrt.dll).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ucrt_specs "${CMAKE_BINARY_DIR}/ucrt.specs")
+  execute_process(COMMAND "${CMAKE_C_COMPILER}" -dumpspecs
+                  OUTPUT_VARIABLE gcc_specs RESULT_VARIABLE specs_result)
+  if(NOT specs_result EQUAL 0)
+    message(FATAL_ERROR "${CMAKE_C_COMPILER} -dumpspecs failed")
+  endif()
+  string(REPLACE "-lmsvcrt" "-lucrt" gcc_specs "${gcc_specs}")
+  file(WRITE "${ucrt_specs}" "${gcc_specs}")
+  set(ucrt_link "-specs=${ucrt_specs}")
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ucrt_link -lucrt)
+else()
+  message(FATAL_ERROR "No image settings for the ${CMAKE_CXX_COMPILER_ID} compiler")
 endif()
-string(REPLACE "-lmsvcrt" "-lucrt" gcc_specs "${gcc_specs}")
-file(WRITE "${ucrt_specs}" "${gcc_specs}")
 
 add_library(image_settings INTERFACE)
 target_compile_features(image_settings INTERFACE cxx_std_17)
@@ -25,7 +35,7 @@ target_compile_options(image_settings INTERFACE
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  "-specs=${ucrt_specs}" -mwindows -s
+  ${ucrt_link} -mwindows -s
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0

@@ -1,8 +1,23 @@
 #!/bin/sh
-# Installs, with apt-get, whatever of the build and test tools is missing.
+# Installs, with apt-get, whatever of the build and test tools is missing;
+# each one is named with what uses it.
 set -eu
-packages="cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-  wine wine64 xvfb x11-apps imagemagick python3-pefile liblnk-utils icoutils pngcheck"
+packages="
+  cmake make git
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  clang lld
+  googletest
+  wine wine64 xvfb
+  imagemagick
+  python3-pefile liblnk-utils
+  osslsigncode openssl"
+# cmake, make: the build; git: the release's clean-tree check
+# mingw-w64 (gcc, windres, objdump): the default toolchain, and clang's resources
+# clang, lld: the clang preset
+# googletest: the test programs (built from /usr/src/googletest)
+# wine, wine64, xvfb: the bench; imagemagick: run.sh's pictures (import)
+# python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
+# osslsigncode, openssl: scripts/release.sh and its test
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Builds the program twice, from two copies of the sources in two different
 # folders, a few seconds apart, and compares the two images byte for byte.
-# Usage: reproducible_test.sh <source-dir> <scratch-dir>
+# Usage: reproducible_test.sh <source-dir> <scratch-dir> <toolchain-file>
 set -eu
-source_dir="$1"; scratch="$2"
+source_dir="$1"; scratch="$2"; toolchain="$(basename "$3")"
 rm -rf "$scratch"
 build() {  # folder
   mkdir -p "$1/src"
   (cd "$source_dir" && cp -r CMakeLists.txt CMakePresets.json cmake src res "$1/src/")
-  cmake -S "$1/src" -B "$1/build" -DCMAKE_TOOLCHAIN_FILE="$1/src/cmake/mingw-w64-x86_64.cmake" \
+  cmake -S "$1/src" -B "$1/build" -DCMAKE_TOOLCHAIN_FILE="$1/src/cmake/$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$1/build" --target VelmarinthQuorv >/dev/null
 }
