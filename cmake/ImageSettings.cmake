@@ -28,14 +28,16 @@ endif()
 add_library(image_settings INTERFACE)
 target_compile_features(image_settings INTERFACE cxx_std_17)
 target_compile_definitions(image_settings INTERFACE _UCRT UNICODE _UNICODE)
+# A Debug build is for a debugger: symbols, no optimisation, not stripped.
+set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
-  -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections
   -Wall -Wextra -Werror
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  ${ucrt_link} -mwindows -s
+  ${ucrt_link} -mwindows "$<${release_build}:-s>"
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0

@@ -2,7 +2,9 @@
 """Reads the built program with pefile, an independent reader, and checks the
 image: machine, subsystem, flags, relocations, exports, imports, resources,
 and each icon image's PNG stream. Prints every failed check.
-Usage: image_test.py VelmarinthQuorv.exe
+Usage: image_test.py [--signed] VelmarinthQuorv.exe
+(--signed: a release signed by scripts/release.sh, which must differ from the
+image only by its certificate table)
 """
 import struct
 import sys
@@ -17,7 +19,8 @@ def check(ok, what):
         failures.append(what)
 
 
-pe = pefile.PE(sys.argv[1])
+signed = "--signed" in sys.argv[1:-1]
+pe = pefile.PE(sys.argv[-1])
 header, optional = pe.FILE_HEADER, pe.OPTIONAL_HEADER
 C, D = pefile.IMAGE_CHARACTERISTICS, pefile.DLL_CHARACTERISTICS
 
@@ -38,14 +41,19 @@ directories = {d.name: d for d in optional.DATA_DIRECTORY}
 check(directories["IMAGE_DIRECTORY_ENTRY_BASERELOC"].Size > 0, "base relocations present")
 check(directories["IMAGE_DIRECTORY_ENTRY_EXPORT"].Size == 0, "no exports")
 check(directories["IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT"].Size == 0, "nothing delay-loaded")
-check(directories["IMAGE_DIRECTORY_ENTRY_SECURITY"].Size == 0, "no signature")
+if signed:
+    check(directories["IMAGE_DIRECTORY_ENTRY_SECURITY"].Size > 0, "a certificate table")
+else:
+    check(directories["IMAGE_DIRECTORY_ENTRY_SECURITY"].Size == 0, "no signature")
 check(directories["IMAGE_DIRECTORY_ENTRY_DEBUG"].Size == 0, "no debug directory (stripped)")
 check(header.PointerToSymbolTable == 0 and header.NumberOfSymbols == 0, "no symbol table (stripped)")
 
 system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
 called = {
+    # SetDefaultDllDirectories: the one trace Wine can show of the DLL rule.
     "kernel32.dll": {"GetModuleFileNameW", "CreateDirectoryW", "CopyFileW", "DeleteFileW",
-                     "GetFileAttributesW", "CreateProcessW", "CloseHandle"},
+                     "GetFileAttributesW", "CreateProcessW", "CloseHandle", "MoveFileExW",
+                     "CreateFileW", "SetDefaultDllDirectories"},
     "user32.dll": {"MessageBoxW"},
     "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteKeyW"},
     "shell32.dll": {"SHGetFolderPathW", "ShellExecuteW"},

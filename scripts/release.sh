@@ -1,0 +1,129 @@
+#!/bin/sh
+# Builds the release into dist/, from a clean work tree, with the release
+# preset (the same bytes as the test build's program).
+#
+#   sh scripts/release.sh                       dist/VelmarinthQuorv.exe, SHA256SUMS
+#   sh scripts/release.sh --cert CHAIN --key KEY [--timestamp URL]
+#   sh scripts/release.sh --pkcs11-module LIB --key-id ID --cert CHAIN
+#                         [--pkcs11-engine ENGINE] [--timestamp URL]
+#
+# Signed, dist/ holds the signed VelmarinthQuorv.exe, the unsigned image as
+# VelmarinthQuorv.unsigned.exe, the detached signature in PEM form
+# (VelmarinthQuorv.signature.pem) and SHA256SUMS over all three. CHAIN and
+# KEY may be PEM or DER. The key's passphrase (or the token's PIN) comes from
+# the environment variable RELEASE_KEY_PASSPHRASE, never from the command
+# line. Without --timestamp the signing time is the commit's, so the same
+# commit signed with the same RSA key gives the same bytes.
+set -eu
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+display_name="Velmarinth Quorv"
+
+fail() { printf 'release: %s\n' "$*" >&2; exit 1; }
+
+cert="" key="" module="" key_id="" engine="" timestamp=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp)
+      [ $# -ge 2 ] || fail "$1 needs a value"
+      case "$1" in
+        --cert) cert="$2" ;; --key) key="$2" ;; --pkcs11-module) module="$2" ;;
+        --key-id) key_id="$2" ;; --pkcs11-engine) engine="$2" ;; --timestamp) timestamp="$2" ;;
+      esac
+      shift 2 ;;
+    *) fail "unknown option '$1' (see the top of scripts/release.sh)" ;;
+  esac
+done
+signing=""
+if [ -n "$module$key_id" ]; then
+  [ -n "$module" ] && [ -n "$key_id" ] && [ -n "$cert" ] ||
+    fail "a key on a token needs --pkcs11-module, --key-id and --cert"
+  [ -z "$key" ] || fail "give either --key or a token's --key-id, not both"
+  signing=token
+elif [ -n "$cert$key" ]; then
+  [ -n "$cert" ] && [ -n "$key" ] || fail "signing needs both --cert and --key"
+  signing=file
+fi
+[ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
+
+# A release is built from a commit: nothing may differ from it.
+changed="$(git status --porcelain --untracked-files=all)" || fail "this is not a git work tree"
+if [ -n "$changed" ]; then
+  printf 'release: the work tree differs from its commit; commit or remove these first:\n%s\n' \
+    "$changed" >&2
+  exit 1
+fi
+commit="$(git rev-parse HEAD)"
+commit_time="$(git log -1 --format=%ct HEAD)"
+
+# The certificate: readable, PEM or DER, with the code-signing usage, and
+# the key that belongs to it.
+certificate_form() {  # file -> PEM or DER, or nothing
+  for form in PEM DER; do
+    openssl x509 -inform "$form" -in "$1" -noout 2>/dev/null && { echo "$form"; return; }
+  done
+}
+if [ -n "$signing" ]; then
+  [ -f "$cert" ] && [ -r "$cert" ] || fail "cannot read the certificate '$cert'"
+  cert_form="$(certificate_form "$cert")"
+  [ -n "$cert_form" ] || fail "'$cert' is no certificate (neither PEM nor DER)"
+  openssl x509 -inform "$cert_form" -in "$cert" -noout -ext extendedKeyUsage 2>/dev/null |
+    grep -q "Code Signing" ||
+    fail "the certificate '$cert' is not for code signing (its extended key usage lacks Code Signing)"
+  if [ "$signing" = file ]; then
+    [ -f "$key" ] && [ -r "$key" ] || fail "cannot read the key '$key'"
+    key_public=""
+    for form in PEM DER; do
+      key_public="$(openssl pkey -inform "$form" -in "$key" -passin env:RELEASE_KEY_PASSPHRASE \
+                      -pubout 2>/dev/null)" && break
+    done
+    [ -n "$key_public" ] ||
+      fail "cannot read the key '$key' (PEM or DER; a passphrase goes in RELEASE_KEY_PASSPHRASE)"
+    cert_public="$(openssl x509 -inform "$cert_form" -in "$cert" -noout -pubkey)"
+    [ "$key_public" = "$cert_public" ] || fail "the key '$key' does not belong to the certificate '$cert'"
+  fi
+fi
+
+# Everything goes to a folder beside dist/ and becomes dist/ only when whole.
+stage="$root/dist.partial"
+rm -rf "$stage"
+trap 'rm -rf "$stage"' EXIT
+trap 'exit 1' INT TERM HUP PIPE
+mkdir "$stage"
+
+cmake --preset release >/dev/null || fail "the release preset did not configure"
+cmake --build --preset release --target VelmarinthQuorv >/dev/null || fail "the build failed"
+image="$root/build-release/VelmarinthQuorv.exe"
+
+cd "$stage"
+if [ -z "$signing" ]; then
+  cp "$image" VelmarinthQuorv.exe
+else
+  cp "$image" VelmarinthQuorv.unsigned.exe
+  set -- sign -h sha256 -n "$display_name" -certs "$cert"
+  if [ "$signing" = file ]; then
+    set -- "$@" -key "$key"
+  else
+    [ -z "$engine" ] || set -- "$@" -pkcs11engine "$engine"
+    set -- "$@" -pkcs11module "$module" -key "$key_id"
+  fi
+  if [ -n "$timestamp" ]; then set -- "$@" -ts "$timestamp"; else set -- "$@" -time "$commit_time"; fi
+  # The passphrase reaches osslsigncode on its standard input.
+  printf '%s' "${RELEASE_KEY_PASSPHRASE:-}" |
+    osslsigncode "$@" -readpass - -in VelmarinthQuorv.unsigned.exe -out VelmarinthQuorv.exe \
+      >sign.log 2>&1 || { cat sign.log >&2; fail "osslsigncode could not sign"; }
+  osslsigncode extract-signature -pem -in VelmarinthQuorv.exe -out VelmarinthQuorv.signature.pem \
+    >sign.log 2>&1 || { cat sign.log >&2; fail "osslsigncode could not extract the signature"; }
+  # What a downloader will check: without its signature the file is the image.
+  osslsigncode remove-signature -in VelmarinthQuorv.exe -out check.exe >sign.log 2>&1 &&
+    cmp -s check.exe VelmarinthQuorv.unsigned.exe ||
+    fail "the signed file without its signature is not the unsigned image"
+  rm -f check.exe sign.log
+fi
+sha256sum -- * >SHA256SUMS
+cd "$root"
+rm -rf dist
+mv "$stage" dist
+trap - EXIT
+echo "dist/ for commit $commit$( [ -n "$signing" ] && echo ", signed"):"
+for file in dist/*; do printf '  %s %s bytes\n' "${file#dist/}" "$(stat -c %s "$file")"; done
