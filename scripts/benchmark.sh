@@ -9,7 +9,7 @@ runs="${1:-21}"
 sh scripts/setup-debian.sh
 cmake --preset default -DBUILD_TESTING=ON >/dev/null
 cmake --build --preset default -j "$(nproc)" >/dev/null
-echo "== $(date -u +%Y-%m-%d), $(x86_64-w64-mingw32-g++-posix --version | head -1), $(wine --version)"
+echo "== $(date -u +%Y-%m-%d), $(x86_64-w64-mingw32-g++-posix --version | head -1), $(wine --version 2>/dev/null)"
 sha256sum build/VelmarinthQuorv.exe
 /usr/bin/python3 scripts/image-size.py build/VelmarinthQuorv.exe
 bench="$root/build/bench"

@@ -55,6 +55,10 @@ for link in "$(win cmd /c echo %USERPROFILE%)\\Desktop\\Velmarinth Quorv.lnk" \
   say "-- shortcut $link"
   lnkinfo "$(unix "$link")" | grep -E 'Local path|Working directory|Description|Icon location|Icon index' | sed 's/^\t*/  /'
 done
+echo "-- the desktop folder as Wine's file manager shows it"
+wine explorer "$(win cmd /c echo %USERPROFILE%)\\Desktop" </dev/null >/dev/null 2>&1 &
+boxctl folder && shot 2-desktop-folder
+boxctl close-folder
 echo "-- uninstall entry"
 win reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VelmarinthQuorv' | sed 's/^/  /'
 echo "-- the browser's command line"

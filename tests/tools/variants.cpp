@@ -1,0 +1,34 @@
+// The benchmark's own builds of the program, each with one part of the
+// install left out or changed, bound in by the linker's --wrap (see
+// tests/CMakeLists.txt): the program's sources stay as they ship.
+#include <windows.h>
+#include <objbase.h>
+
+#if defined(WITHOUT_MESSAGE)
+// The message box answered at once, without a window.
+static int WINAPI NoMessageBox(HWND, LPCWSTR, LPCWSTR, UINT) { return IDOK; }
+extern "C" {
+int(WINAPI* __wrap___imp_MessageBoxW)(HWND, LPCWSTR, LPCWSTR, UINT) = NoMessageBox;
+}
+#elif defined(WITHOUT_SHORTCUTS)
+extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t*, const wchar_t*,
+                                                   const wchar_t*) {}
+#elif defined(WITHOUT_ENTRY)
+extern "C" void __wrap__Z22RegisterUninstallEntryPKw(const wchar_t*) {}
+#elif defined(WITHOUT_LAUNCH)
+extern "C" void __wrap__Z9LaunchAppv() {}
+#elif defined(COM_HELD)
+// One COM initialisation held from the first shortcut to the end of the
+// second: the shortcut function's own calls then only count up and down.
+extern "C" void __real__Z14CreateShortcutPKwS0_S0_(const wchar_t*, const wchar_t*,
+                                                   const wchar_t*);
+extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t* link, const wchar_t* target,
+                                                   const wchar_t* folder) {
+  static int calls = 0;
+  if (calls++ == 0) CoInitialize(nullptr);
+  __real__Z14CreateShortcutPKwS0_S0_(link, target, folder);
+  if (calls == 2) CoUninitialize();
+}
+#else
+#error "name the variant"
+#endif
