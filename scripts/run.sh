@@ -55,10 +55,14 @@ for link in "$(win cmd /c echo %USERPROFILE%)\\Desktop\\Velmarinth Quorv.lnk" \
   say "-- shortcut $link"
   lnkinfo "$(unix "$link")" | grep -E 'Local path|Working directory|Description|Icon location|Icon index' | sed 's/^\t*/  /'
 done
-echo "-- the desktop folder as Wine's file manager shows it"
-wine explorer "$(win cmd /c echo %USERPROFILE%)\\Desktop" </dev/null >/dev/null 2>&1 &
-boxctl folder && shot 2-desktop-folder
-boxctl close-folder
+echo "-- the desktop as Wine's explorer shows it"
+# A desktop window of explorer's own, with the desktop folder's shortcuts on
+# it; it closes when the program started in it (the timeout stand-in) ends.
+# (Wine's file-manager window draws every shortcut with a blank icon.)
+wine explorer /desktop=VelmarinthQuorv,640x400 timeout /t 5 </dev/null >/dev/null 2>&1 & desktop=$!
+sleep 3
+import -window root -crop 640x400+0+0 "$demo/2-desktop.png" && echo "  picture: build/demo/2-desktop.png"
+wait $desktop || true
 echo "-- uninstall entry"
 win reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VelmarinthQuorv' | sed 's/^/  /'
 echo "-- the browser's command line"
