@@ -19,6 +19,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   string(REPLACE "-lmsvcrt" "-lucrt" gcc_specs "${gcc_specs}")
   file(WRITE "${ucrt_specs}" "${gcc_specs}")
   set(ucrt_link "-specs=${ucrt_specs}")
+  # Not for a Debug build, whose debug sections the default script places.
+  set(section_layout "$<$<NOT:$<CONFIG:Debug>>:-Wl,-T,${CMAKE_CURRENT_LIST_DIR}/image.ld>")
+  # For the program's LINK_DEPENDS: an edited layout relinks it.
+  set(image_link_depends "${CMAKE_CURRENT_LIST_DIR}/image.ld")
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ucrt_link -lucrt)
 else()
@@ -32,12 +36,12 @@ target_compile_definitions(image_settings INTERFACE _UCRT UNICODE _UNICODE)
 set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
   "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -ffunction-sections -fdata-sections
+  -ffunction-sections -fdata-sections -malign-data=abi -fno-ident
   -Wall -Wextra -Werror
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  ${ucrt_link} -mwindows "$<${release_build}:-s>"
+  ${ucrt_link} ${section_layout} -mwindows "$<${release_build}:-s>"
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0

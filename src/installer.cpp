@@ -7,6 +7,7 @@
 #include "launcher.h"
 #include "layout.h"
 #include "registration.h"
+#include "run_lock.h"
 #include "shortcut.h"
 
 static const wchar_t InstalledMessage[] =
@@ -24,14 +25,28 @@ static void RemoveDownloadMark(const wchar_t* installedProgram) {
     DeleteFileW(zoneIdentifier);
 }
 
+// An uninstall run by the installed program has let go of the run lock, but
+// the platform may let go of that program's file a moment later.
+enum : unsigned { MoveAttempts = 10, MoveRetryMilliseconds = 100 };
+
+static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
+                                     const wchar_t* installedProgram) {
+  for (unsigned attempt = 1;; ++attempt) {
+    if (MoveFileExW(pendingProgram, installedProgram,
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    if (attempt == MoveAttempts) return false;
+    Sleep(MoveRetryMilliseconds);
+  }
+}
+
 // The new copy replaces the installed program in one step once it is whole:
 // a copy that fails half-way (a full disk) leaves the working program as it
 // was, and a start never finds it missing or partial.
 static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
                           const wchar_t* installedProgram) {
   if (CopyFileW(ownPath, pendingProgram, FALSE) &&
-      MoveFileExW(pendingProgram, installedProgram,
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      MoveOverInstalledProgram(pendingProgram, installedProgram)) {
     RemoveDownloadMark(installedProgram);
     return true;
   }
@@ -44,7 +59,7 @@ static int FailInstall() {
   return 1;
 }
 
-int RunSetup() {
+static int Setup() {
   PathBuffer installFolder, installedProgram, pendingProgram, removalMark, ownPath;
   if (!ComposeInstallFolder(installFolder) ||
       !ComposeInstalledProgram(installFolder, installedProgram) ||
@@ -58,7 +73,7 @@ int RunSetup() {
   // the folder alone.
   DeleteFileW(removalMark);
   CreateDirectoryW(installFolder, nullptr);
-  if (_wcsicmp(ownPath, installedProgram) != 0 &&
+  if (!IsSameFileName(ownPath, installedProgram) &&
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
     return FailInstall();
 
@@ -72,4 +87,11 @@ int RunSetup() {
   MessageBoxW(nullptr, InstalledMessage, DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
   LaunchApp();
   return 0;
+}
+
+int RunSetup() {
+  HANDLE runLock = WaitForRunLock();
+  int exitCode = Setup();
+  ReleaseRunLock(runLock);
+  return exitCode;
 }

@@ -1,9 +1,10 @@
 // Installs the running program for the current user, then opens the app.
 #pragma once
 
-// Returns the exit code: 0 once installed, 1 when the program could not be
-// copied into place (then no shortcut, entry or launch follows, and an
-// installed program that was there stays as it was). A path that does not fit
+// Waits for the run lock first (run_lock.h) and holds it to the end, the
+// app's start included. Returns the exit code: 0 once installed, 1 when the
+// program could not be copied into place (then no shortcut, entry or launch
+// follows, and an installed program that was there stays as it was). A path that does not fit
 // its buffer fails the same way, before anything is written. Cancels the
 // removal of an uninstall still waiting to run.
 int RunSetup();

@@ -20,6 +20,10 @@ int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format
   return written;
 }
 
+bool IsSameFileName(const wchar_t* a, const wchar_t* b) {
+  return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+}
+
 void QueryShellFolder(int csidl, PathBuffer& folder) {
   folder[0] = L'\0';
   SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
@@ -64,4 +68,10 @@ bool ComposeShortcut(int csidl, PathBuffer& shortcut) {
   QueryShellFolder(csidl, folder);
   return FormatBounded(shortcut, PathCapacity, InstallLayout::ShortcutFormat,
                        folder) >= 0;
+}
+
+bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {
+  if (path[0] == L'\\' && path[1] == L'\\')
+    return FormatBounded(longPath, LongPathCapacity, L"\\\\?\\UNC%s", path + 1) >= 0;
+  return FormatBounded(longPath, LongPathCapacity, L"\\\\?\\%s", path) >= 0;
 }

@@ -11,8 +11,9 @@
 
 // Capacities in wide characters, the terminating NUL included.
 enum : unsigned {
-  PathCapacity = 260,     // every path and the uninstall command
-  CommandCapacity = 4096  // the command lines that start a process
+  PathCapacity = 260,       // every path and the uninstall command
+  CommandCapacity = 4096,   // the command lines that start a process
+  LongPathCapacity = 32768  // a "\\?\" path, the longest the file system takes
 };
 
 #define DISPLAY_NAME L"Velmarinth Quorv"
@@ -20,37 +21,40 @@ enum : unsigned {
 #define PUBLISHER_NAME L"Velmarinth Quorv Productions"
 
 namespace InstallLayout {
-const wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
-const wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";
+inline constexpr wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
+inline constexpr wchar_t InstalledProgramName[] = BASE_NAME L".exe";
+inline constexpr wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";
 // Over the install folder. The new copy is written here whole, then moved
 // over the installed program in one step; no longer than the program's name,
 // so it fits wherever the program fits.
-const wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
+inline constexpr wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
 // Over the install folder: written by an uninstall before its removal starts,
 // deleted by an install. The removal goes only while it is there. Shorter than
 // the program's name, so it fits wherever an install fits.
 #define REMOVAL_MARK L"uninstall.mark"
-const wchar_t RemovalMarkFormat[] = L"%s\\" REMOVAL_MARK;
+inline constexpr wchar_t RemovalMarkName[] = REMOVAL_MARK;
+inline constexpr wchar_t RemovalMarkFormat[] = L"%s\\" REMOVAL_MARK;
 // Over the installed program: the mark a browser gives a downloaded file.
-const wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
-const wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
-// Over the profile folder: the app's browser holds it open, without delete
-// sharing, for as long as its window is open.
-const wchar_t LockFileFormat[] = L"%s\\lockfile";
-const wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
-const wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
+inline constexpr wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
+inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
+inline constexpr wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
+inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Run with the local app-data folder as its current folder: it names the
 // install folder relative to it, so no path ever reaches the interpreter. It
 // contains no '%', so FormatBounded copies it as it stands.
-const wchar_t RemovalCommand[] =
+inline constexpr wchar_t RemovalCommand[] =
     L"cmd /c timeout /t 2 /nobreak >nul & if exist \"" BASE_NAME L"\\" REMOVAL_MARK
     L"\" rmdir /s /q \"" BASE_NAME L"\"";
-const wchar_t UninstallKey[] =
+// Held by an install or an uninstall from its first step to its last; one of
+// the user's session, so that runs of every copy of the program meet on it.
+inline constexpr wchar_t RunLockName[] = L"Local\\" BASE_NAME;
+inline constexpr wchar_t UninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" BASE_NAME;
 }  // namespace InstallLayout
 
 using PathBuffer = wchar_t[PathCapacity];
 using CommandBuffer = wchar_t[CommandCapacity];
+using LongPathBuffer = wchar_t[LongPathCapacity];
 
 // Writes format into destination with each "%s" replaced by the next argument,
 // a wide string copied exactly ('%' and '\' in it are plain characters).
@@ -58,6 +62,10 @@ using CommandBuffer = wchar_t[CommandCapacity];
 // does not fit capacity; then destination holds the empty string.
 int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format,
                   ...);
+
+// True when a and b are one name as the file system compares names: without
+// regard to case over all of Unicode (the runtime's _wcsicmp folds only A-Z).
+bool IsSameFileName(const wchar_t* a, const wchar_t* b);
 
 // The current user's shell folder (a CSIDL_* value) at its present location.
 // The empty string when the shell gives none.
@@ -81,3 +89,7 @@ bool ComposeShortcut(int csidl, PathBuffer& shortcut);
 
 // One of the InstallLayout formats over a path composed before (base).
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);
+
+// path in the form that reaches past 259 characters: "\\?\" before a drive
+// path, "\\?\UNC" in place of the first backslash of a share's path.
+bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath);

@@ -19,13 +19,14 @@ static LaunchMode ChooseLaunchMode(const char* tail) {
   return LaunchMode::Default;
 }
 
-// True only when both paths are whole and name the same file up to the case
-// of A to Z: a cut path could equal the installed program by accident.
+// True only when both paths are whole and name the same file as the file
+// system compares names: a cut path could equal the installed program by
+// accident.
 static bool IsInstalledCopy(const wchar_t* ownPath, bool ownPathFits,
                             const wchar_t* installedProgram,
                             bool installedProgramFits) {
   return ownPathFits && installedProgramFits &&
-         _wcsicmp(ownPath, installedProgram) == 0;
+         IsSameFileName(ownPath, installedProgram);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "install_content.h"
 #include "layout.h"
+#include "registration.h"
+#include "run_lock.h"
 
 // The interpreter stands in the local app-data folder and names the install
 // folder by its fixed name only. No character of a user's path reaches cmd,
@@ -11,12 +14,8 @@
 // and the interpreter never stands in the folder it removes. cmd itself is
 // named by its full path: the usual search looks beside this program first,
 // in the Downloads folder a downloaded copy runs from.
-static void StartRemoval() {
-  PathBuffer localAppData, installFolder, systemFolder, interpreter;
-  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
-  // With no app-data folder the interpreter would stand somewhere else; a cut
-  // install folder could be the app-data folder itself.
-  if (localAppData[0] == L'\0' || !ComposeInstallFolder(installFolder)) return;
+static void StartRemoval(const wchar_t* localAppData) {
+  PathBuffer systemFolder, interpreter;
   UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
   if (length == 0 || length >= PathCapacity ||
       FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0)
@@ -24,15 +23,6 @@ static void StartRemoval() {
   CommandBuffer commandLine;
   if (FormatBounded(commandLine, CommandCapacity, InstallLayout::RemovalCommand) < 0)
     return;
-  // The removal runs only while this mark is there; an install deletes it.
-  // Made only inside a folder: rmdir would take a plain file of that name too.
-  PathBuffer removalMark;
-  if (!ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark))
-    return;
-  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (mark == INVALID_HANDLE_VALUE) return;
-  CloseHandle(mark);
   STARTUPINFOW startupInfo = {};
   startupInfo.cb = sizeof(startupInfo);
   PROCESS_INFORMATION processInfo = {};
@@ -44,37 +34,67 @@ static void StartRemoval() {
   }
 }
 
-// The app's browser holds its lock file, without delete sharing, while its
-// window is open; one that crashed leaves the file behind, held by nobody.
-static bool AppIsOpen() {
-  PathBuffer profileFolder, lockFile;
-  if (!ComposeProfileFolder(profileFolder) ||
-      !ComposeOver(InstallLayout::LockFileFormat, profileFolder, lockFile))
-    return false;
-  HANDLE lock = CreateFileW(lockFile, DELETE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (lock != INVALID_HANDLE_VALUE) {
-    CloseHandle(lock);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
+// The removal goes only while this mark is there; an install deletes it.
+// Made only inside a folder: rmdir would take a plain file of that name too.
+static bool WriteRemovalMark(const wchar_t* removalMark) {
+  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (mark == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(mark);
+  return true;
 }
 
-int RunUninstall() {
-  if (AppIsOpen()) {
-    MessageBoxW(nullptr,
-                DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
-                DISPLAY_NAME, MB_OK | MB_ICONWARNING);
-    return 1;
-  }
+static int SayStillOpen() {
+  MessageBoxW(nullptr,
+              DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
+              DISPLAY_NAME, MB_OK | MB_ICONWARNING);
+  return 1;
+}
+
+static int Uninstall() {
+  PathBuffer localAppData, installFolder, installedProgram, removalMark;
+  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
+  // With no app-data folder the interpreter would stand somewhere else; a cut
+  // install folder could be the app-data folder itself.
+  bool installFolderFits =
+      localAppData[0] != L'\0' &&
+      ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) &&
+      ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark);
+  // A process's current folder cannot be removed: this one may have been
+  // started inside the install folder.
+  if (installFolderFits) SetCurrentDirectoryW(localAppData);
+  // The app's browser holds its profile's lock file while its window is open,
+  // and a helper of it may hold other files: then nothing goes.
+  if (installFolderFits && !InstallContentCanGo(installFolder)) return SayStillOpen();
+
   PathBuffer shortcut;
   if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut)) DeleteFileW(shortcut);
   if (ComposeShortcut(CSIDL_PROGRAMS, shortcut)) DeleteFileW(shortcut);
   RegDeleteKeyW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
+  bool removalPending = installFolderFits && WriteRemovalMark(removalMark);
 
   MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", DISPLAY_NAME,
               MB_OK | MB_ICONINFORMATION);
-  StartRemoval();
+  // An install that took no run lock (an earlier version's) deleted the mark
+  // while the message was open: the folder is its now.
+  if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES)
+    return 0;
+  // The app may have been opened while the message was open. Then its folder
+  // stays whole and the entry comes back, so that the uninstall can be run
+  // again once the app is closed.
+  if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
+    DeleteFileW(removalMark);
+    if (ComposeInstalledProgram(installFolder, installedProgram))
+      RegisterUninstallEntry(installedProgram);
+    return SayStillOpen();
+  }
+  StartRemoval(localAppData);
   return 0;
+}
+
+int RunUninstall() {
+  HANDLE runLock = WaitForRunLock();
+  int exitCode = Uninstall();
+  ReleaseRunLock(runLock);
+  return exitCode;
 }
