@@ -23,6 +23,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(section_layout "$<$<NOT:$<CONFIG:Debug>>:-Wl,-T,${CMAKE_CURRENT_LIST_DIR}/image.ld>")
   # For the program's LINK_DEPENDS: an edited layout relinks it.
   set(image_link_depends "${CMAKE_CURRENT_LIST_DIR}/image.ld")
+  # Arrays at the alignment the ABI asks, not padded to 32 bytes each.
+  set(data_alignment -malign-data=abi)
 elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(ucrt_link -lucrt)
 else()
@@ -36,7 +38,8 @@ target_compile_definitions(image_settings INTERFACE _UCRT UNICODE _UNICODE)
 set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
   "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -ffunction-sections -fdata-sections -malign-data=abi -fno-ident
+  -ffunction-sections -fdata-sections -fno-ident
+  ${data_alignment}
   -Wall -Wextra -Werror
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
