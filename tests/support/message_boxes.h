@@ -1,0 +1,26 @@
+// The message-box driver: finds the program's boxes, reads their caption,
+// text and icon, and closes them as a user would.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace bench {
+
+enum class BoxIcon { None, Information, Error, Warning, Question, Unknown };
+struct MessageBoxSeen {
+  HWND window = nullptr;
+  std::wstring caption, text;
+  BoxIcon icon = BoxIcon::None;
+};
+// Waits for a message box captioned "Velmarinth Quorv", of the process
+// processId when it is not 0; window is null when none appeared within waitMs.
+MessageBoxSeen WaitForMessageBox(DWORD waitMs = 15000, DWORD processId = 0);
+bool MessageBoxOpen(DWORD processId = 0);
+enum class CloseBy { OkButton, EscapeKey, CloseButton };
+void CloseMessageBox(HWND box, CloseBy how = CloseBy::OkButton);
+void CloseEveryMessageBox();
+const char* IconName(BoxIcon icon);
+
+}  // namespace bench

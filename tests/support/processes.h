@@ -1,0 +1,24 @@
+// The program under test and the processes a test starts and waits for.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace bench {
+
+// The built VelmarinthQuorv.exe, as a Windows path.
+std::wstring ProgramUnderTest();
+
+// The same file as path (on drive C:) reached through drive Z:.
+std::wstring OnDriveZ(const std::wstring& path);
+
+// Starts commandLine exactly as given, in folder (null: the test's own).
+PROCESS_INFORMATION Start(const std::wstring& commandLine,
+                          const wchar_t* folder = nullptr);
+// The exit code, or STILL_ACTIVE after waitMs.
+DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = 20000);
+// Command line with the program under test quoted, then tail.
+std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail);
+
+}  // namespace bench

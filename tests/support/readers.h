@@ -1,0 +1,29 @@
+// Readers for what the program writes: its shortcuts, through the shell's
+// own link object, and its uninstall entry, value by value.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+struct ShortcutSeen {
+  bool loaded = false;
+  std::wstring target, arguments, workingFolder, description, iconPath;
+  int iconIndex = -1;
+};
+ShortcutSeen ReadShortcut(const std::wstring& linkPath);
+
+struct RegistryValue {
+  DWORD type = REG_NONE;
+  std::string data;  // exactly the bytes stored
+};
+bool UninstallKeyExists();
+// Every value of the uninstall key, by name, in enumeration order.
+std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues();
+void DeleteUninstallKey();
+
+}  // namespace bench

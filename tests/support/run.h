@@ -1,0 +1,22 @@
+// One whole run of the program: started, its message box (if one comes)
+// answered, its exit waited for.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "message_boxes.h"
+
+namespace bench {
+
+struct RunOutcome {
+  bool started = false;
+  MessageBoxSeen box;           // window is null when no box came
+  bool launchedBeforeClose = false;  // a browser start was logged while the box was open
+  DWORD exitCode = STILL_ACTIVE;
+};
+RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder = nullptr,
+               CloseBy how = CloseBy::OkButton);
+
+}  // namespace bench

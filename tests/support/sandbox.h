@@ -1,0 +1,19 @@
+// The sandbox: fresh folders for one test, which the shell then answers for
+// "Local AppData", "Desktop" and "Programs" (User Shell Folders of HKCU).
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+struct ShellFolders {
+  std::wstring localAppData, desktop, programs;
+};
+// Case folder C:\bench\cases\<name>, emptied. The default local app-data
+// folder is "<case>\Local App Data"; pass another to test odd names.
+ShellFolders EnterSandbox(const std::wstring& caseName,
+                          const std::wstring& localAppData = L"");
+void LeaveSandbox();  // restores the shell folders as they were before
+std::wstring CaseFolder(const std::wstring& caseName);
+
+}  // namespace bench
