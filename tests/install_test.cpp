@@ -6,11 +6,6 @@
 
 namespace {
 
-const char kInstalledText[] =
-    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
-    "the Start Menu. Click OK to open the app.";
-const char kCopyFailedText[] = "Install failed: could not copy the app files.";
-
 std::string Utf16Bytes(const std::wstring& text) {  // with the terminating NUL
   return std::string(reinterpret_cast<const char*>(text.c_str()),
                      (text.size() + 1) * sizeof(wchar_t));
@@ -22,11 +17,6 @@ std::string DwordBytes(DWORD value) {
 
 class InstallTest : public BenchTest {
  protected:
-  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
-  std::wstring StartMenuShortcut() const {
-    return folders.programs + L"\\Velmarinth Quorv.lnk";
-  }
-
   void ExpectShortcut(const std::wstring& linkPath) {
     SCOPED_TRACE(bench::Narrow(linkPath));
     bench::ShortcutSeen link = bench::ReadShortcut(linkPath);

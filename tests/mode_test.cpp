@@ -3,12 +3,6 @@
 
 namespace {
 
-const char kInstalledText[] =
-    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
-    "the Start Menu. Click OK to open the app.";
-const char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
-const char kCopyFailedText[] = "Install failed: could not copy the app files.";
-
 enum class Seen { Install, OpenOnly, Uninstall };
 
 const char* SeenName(Seen seen) {
@@ -100,18 +94,22 @@ TEST_F(ModeTest, SlashesInsideAnUnquotedProgramNameAreNotSwitches) {
 
 TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {
   // Letter case differs between the shell's answer and the disk: still the
-  // installed copy. GetModuleFileNameW gives the case on disk.
-  struct { const char* what; const wchar_t* shellFolderName; } cases[] = {
-      {"same case", L"Local App Data"},
-      {"other letter case", L"LOCAL app DATA"},
+  // installed copy, as the file system compares names, over all of Unicode.
+  // GetModuleFileNameW gives the case on disk.
+  struct { const char* what; const wchar_t *onDisk, *shellFolderName; } cases[] = {
+      {"same case", L"Local App Data", L"Local App Data"},
+      {"other letter case", L"Local App Data", L"LOCAL app DATA"},
+      {"other case of letters beyond A to Z", L"J\u00fcrgen \u00d6lm\u00fcller",
+       L"J\u00dcRGEN \u00d6LM\u00dcLLER"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();
-    bench::MakeFolders(CaseFolder() + L"\\Local App Data\\VelmarinthQuorv");
     UseLocalAppData(CaseFolder() + L"\\" + c.shellFolderName);
-    bench::MakeFolders(CaseFolder() + L"\\Local App Data\\VelmarinthQuorv");
-    std::wstring onDisk = CaseFolder() + L"\\Local App Data\\VelmarinthQuorv\\VelmarinthQuorv.exe";
+    std::wstring onDisk = CaseFolder() + L"\\" + c.onDisk + L"\\VelmarinthQuorv";
+    bench::RemoveTree(folders.localAppData);
+    bench::MakeFolders(onDisk);
+    onDisk += L"\\VelmarinthQuorv.exe";
     bench::CopyProgram(bench::ProgramUnderTest(), onDisk);
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(onDisk, L""));
     EXPECT_EQ(outcome.box.window, nullptr) << bench::Narrow(outcome.box.text);

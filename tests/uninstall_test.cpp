@@ -4,35 +4,8 @@
 
 namespace {
 
-const char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
-const char kStillOpenText[] =
-    "Velmarinth Quorv is still open. Close its window, then uninstall again.";
-
 class UninstallTest : public BenchTest {
  protected:
-  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
-  std::wstring StartMenuShortcut() const {
-    return folders.programs + L"\\Velmarinth Quorv.lnk";
-  }
-
-  // A complete install, with a browser profile in it, as a user has it.
-  void Install() {
-    InstallFrom(Download());
-    bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
-    bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\History", "visited");
-    ASSERT_TRUE(bench::Exists(DesktopShortcut()));
-    ASSERT_TRUE(bench::Exists(StartMenuShortcut()));
-    ASSERT_TRUE(bench::UninstallKeyExists());
-  }
-
-  // The command the list of installed programs runs.
-  std::wstring UninstallString() {
-    for (const auto& value : bench::UninstallValues())
-      if (value.first == L"UninstallString")
-        return std::wstring(reinterpret_cast<const wchar_t*>(value.second.data.data()));
-    return L"";
-  }
-
   // Runs commandLine, answers its message at once, and gives the removal its
   // two seconds and a margin.
   void Uninstall(const std::wstring& commandLine, const wchar_t* folder = nullptr) {
@@ -41,17 +14,6 @@ class UninstallTest : public BenchTest {
     EXPECT_EQ(outcome.exitCode, 0u);
     WaitUntilGone(InstallFolder(), 8000);
   }
-
-  static bool WaitUntilGone(const std::wstring& path, DWORD waitMs) {
-    DWORD start = GetTickCount();
-    while (bench::Exists(path)) {
-      if (GetTickCount() - start > waitMs) return false;
-      Sleep(50);
-    }
-    return true;
-  }
-
-  std::wstring LockFile() const { return InstallFolder() + L"\\profile\\lockfile"; }
 
   void ExpectNothingLeft() {
     EXPECT_FALSE(bench::Exists(InstallFolder()));
@@ -77,7 +39,7 @@ TEST_F(UninstallTest, NothingInstalledDeletesNothing) {
 // The message is read first; the folder goes about two seconds after it is
 // closed, when the program has ended and no longer holds its own file.
 TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
-  Install();
+  InstallWithProfile();
   std::wstring command = UninstallString();
   ASSERT_EQ(bench::Narrow(command), bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
   PROCESS_INFORMATION process = bench::Start(command);
@@ -106,21 +68,21 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
 
 // A console opened in the install folder, or any start from inside it.
 TEST_F(UninstallTest, RunFromInsideTheInstallFolderStillRemovesIt) {
-  Install();
+  InstallWithProfile();
   std::wstring inside = InstallFolder() + L"\\profile";
   Uninstall(UninstallString(), inside.c_str());
   ExpectNothingLeft();
 }
 
 TEST_F(UninstallTest, DownloadedCopyRemovesTheInstalledFolder) {
-  Install();
+  InstallWithProfile();
   Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"));
   ExpectNothingLeft();
   EXPECT_TRUE(bench::Exists(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe"));
 }
 
 TEST_F(UninstallTest, OnlyOurNamesAreRemoved) {
-  Install();
+  InstallWithProfile();
   bench::CopyProgram(DesktopShortcut(), folders.desktop + L"\\Quorv renamed.lnk");
   bench::MakeFolders(folders.desktop + L"\\Moved");
   bench::CopyProgram(StartMenuShortcut(), folders.desktop + L"\\Moved\\Velmarinth Quorv.lnk");
@@ -151,7 +113,7 @@ TEST_F(UninstallTest, CommandCharactersInTheFolderReachNoInterpreter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     UseLocalAppData(root + L"\\" + c.name);
-    Install();
+    InstallWithProfile();
     std::wstring decoy = root + L"\\" + c.decoy + L"\\VelmarinthQuorv";
     bench::MakeFolders(decoy);
     bench::WriteBytes(decoy + L"\\keep", "decoy");
@@ -180,7 +142,7 @@ TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
 // The usual search for "cmd" looks beside the program first: a cmd.exe left in
 // the Downloads folder must not be what runs.
 TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
-  Install();
+  InstallWithProfile();
   bench::CopyProgram(bench::RecorderProgram(), CaseFolder() + L"\\Down loads\\cmd.exe");
   Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"),
             (CaseFolder() + L"\\Down loads").c_str());
@@ -190,31 +152,68 @@ TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
 }
 
 // While the app's browser runs it holds its lock file: created for writing,
-// shared for reading only, deleted when it closes.
-TEST_F(UninstallTest, OpenAppStopsTheUninstallUntilItIsClosed) {
-  Install();
-  HANDLE browser = CreateFileW(LockFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  ASSERT_NE(browser, INVALID_HANDLE_VALUE);
-  bench::RunOutcome outcome = bench::Run(UninstallString());
-  EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
-  EXPECT_EQ(outcome.exitCode, 1u);
-  Sleep(3000);  // a removal would have struck by now
-  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
-  EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-  EXPECT_EQ(bench::UninstallValues().size(), 6u);
-  EXPECT_TRUE(bench::Exists(InstalledProgram()));
-  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+// shared for reading only, deleted when it closes. A helper process of the
+// browser may hold another file of the profile without delete sharing.
+TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
+  const struct { const char* what; const wchar_t* file; DWORD flags; } cases[] = {
+      {"the lock file", L"\\profile\\lockfile", FILE_FLAG_DELETE_ON_CLOSE},
+      {"a helper's file deep in the profile", L"\\profile\\Default\\Preferences", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    InstallWithProfile();
+    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    bench::RunOutcome outcome = bench::Run(UninstallString());
+    EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    Sleep(3000);  // a removal would have struck by now
+    EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+    EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
+    EXPECT_EQ(bench::UninstallValues().size(), 6u);
+    EXPECT_TRUE(bench::Exists(InstalledProgram()));
+    EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
 
-  CloseHandle(browser);
-  ASSERT_FALSE(bench::Exists(LockFile()));
-  Uninstall(UninstallString());
-  ExpectNothingLeft();
+    CloseHandle(holder);
+    Uninstall(UninstallString());
+    ExpectNothingLeft();
+  }
+}
+
+// Wine's cmd removes nothing at all from a folder with a path of 260
+// characters or more below it; a real browser writes its files 100 to 140
+// characters below its profile folder.
+TEST_F(UninstallTest, ProfileFilesBeyondThePathLimitGoWithTheRest) {
+  std::wstring root = CaseFolder() + L"\\";
+  const struct { const char* what; std::wstring localAppData, profileFile; } cases[] = {
+      {"a file 300 characters deep", root + L"Local App Data",
+       L"\\Default\\Service Worker\\CacheStorage\\" + std::wstring(40, L'c') + L"\\" +
+           std::wstring(40, L'd') + L"\\index-dir\\" + std::wstring(60, L'e') + L"\\the-real-index"},
+      // The longest folder whose installed program still fits.
+      {"the program fits, the profile's files do not", root + std::wstring(223 - root.size(), L'n'),
+       L"\\Default\\Preferences"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(c.localAppData);
+    std::wstring download = Download();
+    InstallFrom(download);
+    std::wstring profileFile = InstallFolder() + L"\\profile" + c.profileFile;
+    ASSERT_GE(profileFile.size(), 260u);
+    bench::MakeFolders(profileFile.substr(0, profileFile.rfind(L'\\')));
+    bench::WriteBytes(profileFile, "cookies");
+    bench::WriteBytes(InstallFolder() + L"\\profile\\Local State", "state");
+    ASSERT_EQ(bench::ReadBytes(profileFile), "cookies");
+    Uninstall(bench::QuotedProgram(download, L"/uninstall"));
+    EXPECT_FALSE(bench::Exists(InstallFolder())) << "the install folder stayed";
+  }
 }
 
 // What a browser that crashed leaves: the file, held by nobody.
 TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
-  Install();
+  InstallWithProfile();
   bench::WriteBytes(LockFile(), "");
   Uninstall(UninstallString());
   ExpectNothingLeft();
@@ -222,7 +221,7 @@ TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
 
 // The download run again at once, while the removal still waits its turn.
 TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
-  Install();
+  InstallWithProfile();
   bench::RunOutcome uninstall = bench::Run(UninstallString());
   EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
   DWORD closed = GetTickCount();

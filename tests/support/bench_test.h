@@ -6,6 +6,15 @@
 
 #include "bench.h"
 
+// The program's own texts, as its message boxes show them.
+inline constexpr char kInstalledText[] =
+    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
+    "the Start Menu. Click OK to open the app.";
+inline constexpr char kCopyFailedText[] = "Install failed: could not copy the app files.";
+inline constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
+inline constexpr char kStillOpenText[] =
+    "Velmarinth Quorv is still open. Close its window, then uninstall again.";
+
 class BenchTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -32,6 +41,11 @@ class BenchTest : public testing::Test {
   std::wstring CaseFolder() const { return bench::CaseFolder(caseName_); }
   std::wstring InstallFolder() const { return folders.localAppData + L"\\VelmarinthQuorv"; }
   std::wstring InstalledProgram() const { return InstallFolder() + L"\\VelmarinthQuorv.exe"; }
+  std::wstring LockFile() const { return InstallFolder() + L"\\profile\\lockfile"; }
+  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
+  std::wstring StartMenuShortcut() const {
+    return folders.programs + L"\\Velmarinth Quorv.lnk";
+  }
   // A copy of the program under test where a download would lie.
   std::wstring Download(const std::wstring& name = L"VelmarinthQuorv.exe") {
     std::wstring folder = CaseFolder() + L"\\Down loads";
@@ -45,6 +59,34 @@ class BenchTest : public testing::Test {
     ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
     ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
     bench::ClearRecorderLog();
+  }
+
+  // A complete install from the download, with a browser profile in it, as
+  // a user has it.
+  void InstallWithProfile() {
+    InstallFrom(Download());
+    bench::MakeFolders(InstallFolder() + L"\\profile\\Default");
+    bench::WriteBytes(InstallFolder() + L"\\profile\\Default\\History", "visited");
+    ASSERT_TRUE(bench::Exists(DesktopShortcut()));
+    ASSERT_TRUE(bench::Exists(StartMenuShortcut()));
+    ASSERT_TRUE(bench::UninstallKeyExists());
+  }
+
+  // The command the list of installed programs runs.
+  static std::wstring UninstallString() {
+    for (const auto& value : bench::UninstallValues())
+      if (value.first == L"UninstallString")
+        return std::wstring(reinterpret_cast<const wchar_t*>(value.second.data.data()));
+    return L"";
+  }
+
+  static bool WaitUntilGone(const std::wstring& path, DWORD waitMs) {
+    DWORD start = GetTickCount();
+    while (bench::Exists(path)) {
+      if (GetTickCount() - start > waitMs) return false;
+      Sleep(50);
+    }
+    return true;
   }
 
   bench::ShellFolders folders;
