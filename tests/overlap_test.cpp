@@ -146,4 +146,19 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   EXPECT_FALSE(bench::UninstallKeyExists());
 }
 
+// An earlier version's install takes no lock: it deletes the removal mark
+// first, as every install does, and the folder is then its own.
+TEST_F(OverlapTest, InstallThatTookNoLockKeepsTheFolder) {
+  InstallWithProfile();
+  PROCESS_INFORMATION uninstall = bench::Start(UninstallString());
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(15000, uninstall.dwProcessId);
+  ASSERT_NE(box.window, nullptr);
+  ASSERT_TRUE(DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str()));
+  bench::CloseMessageBox(box.window);
+  EXPECT_EQ(bench::WaitExit(uninstall), 0u);
+  Sleep(3000);
+  EXPECT_TRUE(bench::Exists(InstalledProgram()));
+  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+}
+
 }  // namespace
