@@ -10,11 +10,17 @@
 # Signed, dist/ holds the signed VelmarinthQuorv.exe, the unsigned image as
 # VelmarinthQuorv.unsigned.exe, the detached signature in PEM form
 # (VelmarinthQuorv.signature.pem) and SHA256SUMS over all three. CHAIN and
-# KEY may be PEM or DER. The key's passphrase (or the token's PIN) comes from
-# the environment variable RELEASE_KEY_PASSPHRASE, never from the command
-# line. Without --timestamp the signing time is the commit's, so the same
-# commit signed with the same RSA key gives the same bytes.
+# KEY may be PEM or DER, with or without a passphrase, and every path is read
+# from the folder the command was run in. The key's passphrase (or the
+# token's PIN) comes from the environment variable RELEASE_KEY_PASSPHRASE; it
+# reaches openssl and osslsigncode on their standard input, never a command
+# line or the environment of another process. Without --timestamp the signing
+# time is the commit's, so the same commit signed with the same RSA key gives
+# the same bytes.
 set -eu
+invoked_in="$(pwd)"
+passphrase="${RELEASE_KEY_PASSPHRASE:-}"
+unset RELEASE_KEY_PASSPHRASE
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 display_name="Velmarinth Quorv"
@@ -34,6 +40,14 @@ while [ $# -gt 0 ]; do
     *) fail "unknown option '$1' (see the top of scripts/release.sh)" ;;
   esac
 done
+# Paths as typed, from the folder the command was run in; a library's bare
+# name (no slash) is left to the loader's search.
+from_invocation() {
+  case "$1" in /*|"") printf '%s' "$1" ;; *) printf '%s/%s' "$invoked_in" "$1" ;; esac
+}
+cert="$(from_invocation "$cert")"; key="$(from_invocation "$key")"
+case "$module" in */*) module="$(from_invocation "$module")" ;; esac
+case "$engine" in */*) engine="$(from_invocation "$engine")" ;; esac
 signing=""
 if [ -n "$module$key_id" ]; then
   [ -n "$module" ] && [ -n "$key_id" ] && [ -n "$cert" ] ||
@@ -74,8 +88,9 @@ if [ -n "$signing" ]; then
     [ -f "$key" ] && [ -r "$key" ] || fail "cannot read the key '$key'"
     key_public=""
     for form in PEM DER; do
-      key_public="$(openssl pkey -inform "$form" -in "$key" -passin env:RELEASE_KEY_PASSPHRASE \
-                      -pubout 2>/dev/null)" && break
+      key_public="$(printf '%s\n' "$passphrase" |
+                      openssl pkey -inform "$form" -in "$key" -passin stdin -pubout 2>/dev/null)" &&
+        break
     done
     [ -n "$key_public" ] ||
       fail "cannot read the key '$key' (PEM or DER; a passphrase goes in RELEASE_KEY_PASSPHRASE)"
@@ -108,10 +123,14 @@ else
     set -- "$@" -pkcs11module "$module" -key "$key_id"
   fi
   if [ -n "$timestamp" ]; then set -- "$@" -ts "$timestamp"; else set -- "$@" -time "$commit_time"; fi
-  # The passphrase reaches osslsigncode on its standard input.
-  printf '%s' "${RELEASE_KEY_PASSPHRASE:-}" |
-    osslsigncode "$@" -readpass - -in VelmarinthQuorv.unsigned.exe -out VelmarinthQuorv.exe \
-      >sign.log 2>&1 || { cat sign.log >&2; fail "osslsigncode could not sign"; }
+  set -- "$@" -in VelmarinthQuorv.unsigned.exe -out VelmarinthQuorv.exe
+  # The passphrase reaches osslsigncode on its standard input; a key without
+  # one reads nothing (osslsigncode fails on an empty passphrase).
+  if [ -n "$passphrase" ]; then
+    printf '%s' "$passphrase" | osslsigncode "$@" -readpass - >sign.log 2>&1
+  else
+    osslsigncode "$@" </dev/null >sign.log 2>&1
+  fi || { cat sign.log >&2; fail "osslsigncode could not sign"; }
   osslsigncode extract-signature -pem -in VelmarinthQuorv.exe -out VelmarinthQuorv.signature.pem \
     >sign.log 2>&1 || { cat sign.log >&2; fail "osslsigncode could not extract the signature"; }
   # What a downloader will check: without its signature the file is the image.

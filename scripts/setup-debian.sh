@@ -10,7 +10,8 @@ packages="
   wine wine64 xvfb
   imagemagick
   python3-pefile liblnk-utils
-  osslsigncode openssl"
+  osslsigncode openssl
+  softhsm2 libengine-pkcs11-openssl"
 # cmake, make: the build; git: the release's clean-tree check
 # mingw-w64 (gcc, windres, objdump): the default toolchain, and clang's resources
 # clang, lld: the clang preset
@@ -18,6 +19,8 @@ packages="
 # wine, wine64, xvfb: the bench; imagemagick: run.sh's pictures (import)
 # python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
 # osslsigncode, openssl: scripts/release.sh and its test
+# softhsm2 (a PKCS#11 token without hardware), libengine-pkcs11-openssl (the
+#   engine through which osslsigncode reaches a token): release_test's token row
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -37,11 +37,59 @@ issue() {  # name, extended key usage
 issue signer codeSigning
 issue server serverAuth
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out other.key >/dev/null 2>&1
-export RELEASE_KEY_PASSPHRASE="throwaway passphrase"
-openssl pkey -in signer.key -aes256 -passout env:RELEASE_KEY_PASSPHRASE -out signer.encrypted.key
+issue authority timeStamping
+passphrase="throwaway passphrase"
+printf '%s' "$passphrase" >passphrase
+openssl pkey -in signer.key -aes256 -passout file:passphrase -out signer.encrypted.key
+rm passphrase
 openssl x509 -in signer.pem -outform DER -out signer.der
 openssl pkey -in signer.key -outform DER -out signer.key.der
 echo "not a key" >garbage.key
+
+# A real PKCS#11 token without hardware, holding the signer's key.
+export SOFTHSM2_CONF="$keys/softhsm2.conf"
+mkdir "$keys/tokens"
+printf 'directories.tokendir = %s/tokens\nobjectstore.backend = file\n' "$keys" >"$SOFTHSM2_CONF"
+openssl pkcs8 -topk8 -nocrypt -in signer.key -out signer.pkcs8.key
+pin="token pin of the test"
+softhsm2-util --init-token --free --label signing --pin "$pin" --so-pin "so $pin" >/dev/null &&
+  softhsm2-util --import signer.pkcs8.key --token signing --label signkey --id 01 --pin "$pin" >/dev/null ||
+  fail "no token"
+
+# An RFC 3161 authority on loopback: openssl ts behind a small HTTP server.
+mkdir "$keys/tsa"
+cat >tsa.cnf <<TSA
+[ tsa ]
+default_tsa = authority
+[ authority ]
+dir = $keys/tsa
+serial = \$dir/serial
+signer_cert = $keys/authority.pem
+certs = $keys/ca.pem
+signer_key = $keys/authority.key
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256
+accuracy = secs:1
+ess_cert_id_chain = no
+ess_cert_id_alg = sha256
+TSA
+echo 01 >"$keys/tsa/serial"
+/usr/bin/python3 "$source_dir/tests/host/timestamp_authority.py" "$keys/tsa.cnf" "$keys/tsa" \
+  >"$keys/tsa/port" 2>"$keys/tsa/log" & authority=$!
+trap 'kill $authority 2>/dev/null' EXIT
+i=0; while [ ! -s "$keys/tsa/port" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+timestamp_url="http://127.0.0.1:$(cat "$keys/tsa/port")/"
+
+# Every tool the release runs, watched: the passphrase must reach none of
+# them on its command line or in its environment.
+spy="$scratch/spy"; mkdir "$spy"
+for tool in openssl osslsigncode cmake git sha256sum; do
+  real="$(command -v "$tool")"
+  printf '#!/bin/sh\n{ echo "== %s $*"; env; } >>"%s/calls"\nexec "%s" "$@"\n' \
+    "$tool" "$spy" "$real" >"$spy/$tool"
+  chmod +x "$spy/$tool"
+done
 cd "$repo"
 
 release() { sh scripts/release.sh "$@" >"$scratch/out" 2>&1; }
@@ -53,6 +101,8 @@ refuses() {  # what, expected piece of the message, options...
   grep -q -- "$expected" "$scratch/out" || fail "$what: no '$expected' in: $(cat "$scratch/out")"
   [ ! -e dist ] && [ ! -e dist.partial ] || fail "$what: a dist/ was left"
 }
+refuses "encrypted key without its passphrase" "cannot read the key" \
+  --cert "$keys/signer.chain.pem" --key "$keys/signer.encrypted.key"
 refuses "missing certificate" "cannot read the certificate" --cert "$keys/none.pem" --key "$keys/signer.key"
 refuses "unreadable key" "cannot read the key" --cert "$keys/signer.chain.pem" --key "$keys/garbage.key"
 refuses "missing key" "cannot read the key" --cert "$keys/signer.chain.pem" --key "$keys/none.key"
@@ -67,38 +117,89 @@ grep -q "README.md" "$scratch/out" || fail "dirty tree: the message does not nam
 git checkout -q README.md; rm -f stray.txt
 
 # Unsigned: the test build's program itself.
-release || fail "unsigned release: $(cat "$scratch/out")"
+env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh >"$scratch/out" 2>&1 ||
+  fail "unsigned release: $(cat "$scratch/out")"
 [ "$(ls dist)" = "$(printf 'SHA256SUMS\nVelmarinthQuorv.exe')" ] || fail "unsigned dist/ holds: $(ls dist)"
 cmp -s dist/VelmarinthQuorv.exe "$program" || fail "the release image is not the test build's program"
 (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "unsigned SHA256SUMS does not check"
 
-# Signed with the encrypted PEM key and the chain.
-release --cert "$keys/signer.chain.pem" --key "$keys/signer.encrypted.key" ||
-  fail "signed release: $(cat "$scratch/out")"
-expected_files="$(printf 'SHA256SUMS\nVelmarinthQuorv.exe\nVelmarinthQuorv.signature.pem\nVelmarinthQuorv.unsigned.exe')"
-[ "$(ls dist)" = "$expected_files" ] || fail "signed dist/ holds: $(ls dist)"
-(cd dist && sha256sum -c --quiet SHA256SUMS) || fail "signed SHA256SUMS does not check"
-osslsigncode verify -CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe >"$scratch/verify" 2>&1 ||
-  fail "the signature does not verify: $(cat "$scratch/verify")"
-grep -q "Signature verification: ok" "$scratch/verify" || fail "no verified signature: $(cat "$scratch/verify")"
-osslsigncode remove-signature -in dist/VelmarinthQuorv.exe -out "$scratch/stripped.exe" >/dev/null 2>&1
-cmp -s "$scratch/stripped.exe" "$program" || fail "without its signature the file is not the unsigned image"
-cmp -s dist/VelmarinthQuorv.unsigned.exe "$program" || fail "VelmarinthQuorv.unsigned.exe is not the image"
-grep -q "BEGIN PKCS7" dist/VelmarinthQuorv.signature.pem || fail "the detached signature is not PEM"
-/usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed dist/VelmarinthQuorv.exe ||
-  fail "the signed image's properties changed"
-cp dist/VelmarinthQuorv.exe "$scratch/signed.exe"
-echo "signed: $(stat -c %s dist/VelmarinthQuorv.exe) bytes, unsigned $(stat -c %s "$program");" \
-     "$(osslsigncode --version 2>&1 | head -1)"
+# Signed: every form a publisher has, each a row. The rows without a
+# timestamp sign the same commit with the same key at the commit's time, so
+# each gives the first row's bytes.
+signs() {  # what, folder to run in, passphrase (- for none), options...
+  what="$1"; folder="$2"; pass="$3"; shift 3
+  if [ "$pass" = - ]; then
+    (cd "$folder" && env -u RELEASE_KEY_PASSPHRASE PATH="$spy:$PATH" sh "$repo/scripts/release.sh" "$@") \
+      >"$scratch/out" 2>&1
+  else
+    (cd "$folder" && RELEASE_KEY_PASSPHRASE="$pass" PATH="$spy:$PATH" sh "$repo/scripts/release.sh" "$@") \
+      >"$scratch/out" 2>&1
+  fi || { fail "$what: $(cat "$scratch/out")"; return 1; }
+  expected_files="$(printf 'SHA256SUMS\nVelmarinthQuorv.exe\nVelmarinthQuorv.signature.pem\nVelmarinthQuorv.unsigned.exe')"
+  [ "$(ls dist)" = "$expected_files" ] || fail "$what: dist/ holds: $(ls dist)"
+  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "$what: SHA256SUMS does not check"
+  osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe \
+    >"$scratch/verify" 2>&1 || fail "$what: the signature does not verify: $(cat "$scratch/verify")"
+  grep -q "Signature verification: ok" "$scratch/verify" || fail "$what: no verified signature"
+  osslsigncode remove-signature -in dist/VelmarinthQuorv.exe -out "$scratch/stripped.exe" >/dev/null 2>&1
+  cmp -s "$scratch/stripped.exe" "$program" || fail "$what: without its signature the file is not the image"
+  cmp -s dist/VelmarinthQuorv.unsigned.exe "$program" || fail "$what: VelmarinthQuorv.unsigned.exe is not the image"
+  grep -q "BEGIN PKCS7" dist/VelmarinthQuorv.signature.pem || fail "$what: the detached signature is not PEM"
+}
+same_as_first() {  # what
+  cmp -s dist/VelmarinthQuorv.exe "$scratch/signed.exe" || fail "$1: other bytes than the first signing"
+}
+if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key"; then
+  cp dist/VelmarinthQuorv.exe "$scratch/signed.exe"
+  /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed dist/VelmarinthQuorv.exe ||
+    fail "the signed image's properties changed"
+  echo "signed: $(stat -c %s dist/VelmarinthQuorv.exe) bytes, unsigned $(stat -c %s "$program");" \
+       "$(osslsigncode --version 2>&1 | head -1)"
+fi
+signs "encrypted PEM key" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
+  --key "$keys/signer.encrypted.key" && same_as_first "encrypted PEM key"
+signs "DER certificate and key" "$repo" - --cert "$keys/signer.der" --key "$keys/signer.key.der" &&
+  same_as_first "DER certificate and key"
+signs "paths relative to the folder it runs in" "$keys/tsa" "$passphrase" --cert ../signer.chain.pem \
+  --key ../signer.encrypted.key && same_as_first "relative paths"
+signs "a key on a token" "$repo" "$pin" --pkcs11-module /usr/lib/softhsm/libsofthsm2.so \
+  --key-id "pkcs11:token=signing;object=signkey;type=private" --cert "$keys/signer.chain.pem" &&
+  same_as_first "a key on a token"
+# What a timestamp is for: after the certificate has expired the timestamped
+# signature still verifies, the one without does not.
+if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
+     --key "$keys/signer.encrypted.key" --timestamp "$timestamp_url"; then
+  expired="$(date -d '+60 days' +%s)"
+  osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -time "$expired" \
+    -in dist/VelmarinthQuorv.exe >"$scratch/verify" 2>&1 ||
+    fail "the timestamped signature does not verify after the certificate expired: $(cat "$scratch/verify")"
+  if osslsigncode verify -CAfile "$keys/ca.pem" -time "$expired" -in "$scratch/signed.exe" >/dev/null 2>&1; then
+    fail "the signature without a timestamp still verifies after the certificate expired"
+  fi
+fi
+! grep -q -F "$passphrase" "$spy/calls" || fail "the passphrase reached a command line or an environment"
+! grep -q -F "$pin" "$spy/calls" || fail "the token's PIN reached a command line or an environment"
 
-# The same commit signed again with the same key: the same bytes.
-release --cert "$keys/signer.chain.pem" --key "$keys/signer.encrypted.key" || fail "second signing"
-cmp -s dist/VelmarinthQuorv.exe "$scratch/signed.exe" || fail "signing the same commit twice gave other bytes"
-
-# DER certificate and key are read too.
-release --cert "$keys/signer.der" --key "$keys/signer.key.der" || fail "DER signing: $(cat "$scratch/out")"
-osslsigncode verify -CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe >/dev/null 2>&1 ||
-  fail "the DER-signed file does not verify"
+# README's "Checking a download", run as written but for its two
+# placeholders, against the signed release: in a mount namespace of its own
+# whose system CA bundle is the test CA (needs root), and with a sudo that
+# runs its command where there is none.
+check="$scratch/check"; mkdir -p "$check/bin"
+printf '#!/bin/sh\nexec "$@"\n' >"$check/bin/sudo"; chmod +x "$check/bin/sudo"
+sed -n '/^## Checking a download/,/^## /p' "$source_dir/README.md" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' |
+  sed -e "s|<this repository>|$repo|" -e "s|<the release's commit>|$(git rev-parse HEAD)|" >"$check/commands.sh"
+grep -q . "$check/commands.sh" || fail "README has no commands for checking a download"
+cp "$scratch/signed.exe" "$check/VelmarinthQuorv.exe"
+if unshare --mount true 2>/dev/null; then
+  unshare --mount sh -c "mount --bind '$keys/ca.pem' /etc/ssl/certs/ca-certificates.crt &&
+    cd '$check' && PATH=\"\$PATH:$check/bin\" sh -ex commands.sh" </dev/null >"$check/out" 2>&1 ||
+    fail "README's check of a download failed: $(tail -20 "$check/out")"
+  sums="$(grep -E '^[0-9a-f]{64}  ' "$check/out" | cut -d' ' -f1 | sort -u)"
+  [ "$(printf '%s\n' "$sums" | wc -l)" -eq 1 ] && [ "$sums" = "$(sha256sum <"$program" | cut -d' ' -f1)" ] ||
+    fail "README's check printed other sums: $(grep -E '^[0-9a-f]{64}' "$check/out")"
+else
+  echo "SKIPPED: README's check of a download needs root for its mount namespace"
+fi
 
 # The signed download installs, and the installed copy is the signed file.
 drive_c="$bench/prefix/drive_c"
@@ -119,6 +220,7 @@ if [ -n "$installed" ]; then
 fi
 rm -rf "$drive_c/bench/release"
 
+kill $authority 2>/dev/null
 cd /
 [ $failures -eq 0 ] && rm -rf "$scratch" && echo "the release command works as documented"
 [ $failures -eq 0 ]
