@@ -311,4 +311,77 @@ TEST_F(FullDiskTest, FailedFirstInstallLeavesNoProgram) {
       << "a partial program was left";
 }
 
+// What Wine stores nothing of (the download's stream, write-through, the
+// terminating NUL Wine adds itself, which DLLs load from where), read from the
+// program's own calls.
+TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
+  std::wstring download = Download();
+  bench::TracedRun run = bench::RunTraced(
+      download, bench::QuotedProgram(download, L""),
+      L"SetDefaultDllDirectories;MoveFileExW;DeleteFileW;CoInitialize;CoCreateInstance;"
+      L"CoUninitialize;RegSetValueExW;SHGetFolderPathW;ShellExecuteW;MessageBoxW");
+  EXPECT_BOX(run.outcome, kInstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(run.outcome.exitCode, 0u);
+  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+  const std::vector<bench::TracedCall>& calls = run.calls;
+  ASSERT_FALSE(calls.empty()) << "no trace of the program's calls";
+
+  // Whatever loads on demand comes from system32, before any call that can load.
+  EXPECT_EQ(calls[0].function, "KERNEL32.SetDefaultDllDirectories");
+  EXPECT_EQ(calls[0].arguments.empty() ? "" : calls[0].arguments[0].value, "00000800");
+
+  // The whole copy moved over the program in one step, written through.
+  size_t moveAt = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (calls[i].function == "KERNEL32.MoveFileExW") {
+      EXPECT_EQ(moveAt, calls.size()) << "more than one move";
+      moveAt = i;
+      ASSERT_EQ(calls[i].arguments.size(), 3u);
+      EXPECT_EQ(calls[i].arguments[0].text, bench::Narrow(InstallFolder() + L"\\VelmarinthQuorv.new"));
+      EXPECT_EQ(calls[i].arguments[1].text, bench::Narrow(InstalledProgram()));
+      EXPECT_EQ(calls[i].arguments[2].value, "00000009") << "replace and write through";
+    }
+  ASSERT_LT(moveAt, calls.size()) << "no move";
+
+  // The download's mark: deleted once, on the installed copy, after the move.
+  int marks = 0;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const bench::TracedCall& call = calls[i];
+    if (call.function != "KERNEL32.DeleteFileW" || call.arguments.empty() ||
+        call.arguments[0].text.find(":Zone.Identifier") == std::string::npos)
+      continue;
+    ++marks;
+    EXPECT_EQ(call.arguments[0].text, bench::Narrow(InstalledProgram() + L":Zone.Identifier"));
+    EXPECT_GT(i, moveAt) << "the mark was deleted before the move";
+  }
+  EXPECT_EQ(marks, 1);
+
+  // COM initialised and uninitialised around each shortcut, once each.
+  std::vector<std::string> com;
+  for (const bench::TracedCall& call : calls)
+    if (call.function.find(".Co") != std::string::npos)
+      com.push_back(call.function.substr(call.function.find('.') + 1));
+  EXPECT_EQ(com, (std::vector<std::string>{"CoInitialize", "CoCreateInstance", "CoUninitialize",
+                                           "CoInitialize", "CoCreateInstance", "CoUninitialize"}));
+
+  // Each text value written with its terminating NUL in its byte count.
+  const std::pair<std::string, std::wstring> texts[] = {
+      {"DisplayName", L"Velmarinth Quorv"},
+      {"DisplayIcon", InstalledProgram()},
+      {"UninstallString", L"\"" + InstalledProgram() + L"\" /uninstall"},
+      {"Publisher", L"Velmarinth Quorv Productions"},
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.first);
+    int written = 0;
+    for (const bench::TracedCall& call : bench::CallsOf(calls, "advapi32.RegSetValueExW")) {
+      if (call.arguments.size() != 6 || call.arguments[1].text != text.first) continue;
+      ++written;
+      EXPECT_EQ(call.arguments[3].value, "00000001") << "REG_SZ";
+      EXPECT_EQ(strtoul(call.arguments[5].value.c_str(), nullptr, 16), (text.second.size() + 1) * 2);
+    }
+    EXPECT_EQ(written, 1);
+  }
+}
+
 }  // namespace

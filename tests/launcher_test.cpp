@@ -130,4 +130,22 @@ TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
   }
 }
 
+// A browser started is never waited for: both handles it gives back are
+// closed at once (Wine keeps no count of open handles that a test could read).
+TEST_F(LauncherTest, StartedBrowsersHandlesAreClosed) {
+  Place(0, Browser);
+  bench::TracedRun run = bench::RunTraced(bench::ProgramUnderTest(),
+                                          bench::QuotedProgram(bench::ProgramUnderTest(), L"/app"),
+                                          L"CreateProcessW;CloseHandle;CreateFileW;CreateMutexW");
+  EXPECT_EQ(run.outcome.exitCode, 0u);
+  EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+  int started = 0;
+  for (size_t i = 0; i < run.calls.size(); ++i)
+    if (run.calls[i].function == "KERNEL32.CreateProcessW" && run.calls[i].result == "00000001") {
+      ++started;
+      EXPECT_EQ(bench::OtherHandlesClosedAfter(run.calls, i), 2u);
+    }
+  EXPECT_EQ(started, 1);
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
     ASSERT_NE(lock, nullptr);
     PROCESS_INFORMATION run =
         bench::Start(bench::QuotedProgram(download, c.uninstall ? L"/uninstall" : L""));
-    bench::MessageBoxSeen box = bench::WaitForMessageBox(c.holderDied ? 15000 : 2000, run.dwProcessId);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(c.holderDied ? bench::kPatienceMs : 2000, run.dwProcessId);
     if (!c.holderDied) {
       EXPECT_EQ(box.window, nullptr) << "it did not wait: " << bench::Narrow(box.text);
       if (c.uninstall) {
@@ -58,7 +58,7 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
         EXPECT_FALSE(bench::Exists(InstallFolder()));
       }
       ReleaseMutex(lock);
-      box = bench::WaitForMessageBox(15000, run.dwProcessId);
+      box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
     }
     CloseHandle(lock);
     ASSERT_NE(box.window, nullptr) << "no message once the lock was let go";
@@ -66,7 +66,7 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
     bench::CloseMessageBox(box.window);
     EXPECT_EQ(bench::WaitExit(run), 0u);
     if (c.uninstall) {
-      EXPECT_TRUE(WaitUntilGone(InstallFolder(), 8000));
+      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
       EXPECT_FALSE(bench::UninstallKeyExists());
     } else {
       ExpectInstalledFrom(download);
@@ -89,7 +89,7 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
     PROCESS_INFORMATION uninstall = bench::Start(
         c.fromDownload ? bench::QuotedProgram(download, L"/uninstall") : UninstallString());
-    bench::MessageBoxSeen uninstallBox = bench::WaitForMessageBox(15000, uninstall.dwProcessId);
+    bench::MessageBoxSeen uninstallBox = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
     ASSERT_NE(uninstallBox.window, nullptr);
     EXPECT_EQ(bench::Narrow(uninstallBox.text), kUninstalledText);
 
@@ -98,7 +98,7 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     EXPECT_EQ(early.window, nullptr) << "the install did not wait: " << bench::Narrow(early.text);
     bench::CloseMessageBox(uninstallBox.window);
     EXPECT_EQ(bench::WaitExit(uninstall), 0u);
-    bench::MessageBoxSeen installBox = bench::WaitForMessageBox(15000, install.dwProcessId);
+    bench::MessageBoxSeen installBox = bench::WaitForMessageBox(bench::kPatienceMs, install.dwProcessId);
     ASSERT_NE(installBox.window, nullptr);
     EXPECT_EQ(bench::Narrow(installBox.text), kInstalledText);
     bench::CloseMessageBox(installBox.window);
@@ -117,7 +117,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   InstallWithProfile();
   std::wstring command = UninstallString();
   PROCESS_INFORMATION uninstall = bench::Start(command);
-  bench::MessageBoxSeen box = bench::WaitForMessageBox(15000, uninstall.dwProcessId);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
   HANDLE browser = CreateFileW(LockFile().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -125,7 +125,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   ASSERT_NE(browser, INVALID_HANDLE_VALUE);
   bench::CloseMessageBox(box.window);
 
-  bench::MessageBoxSeen warning = bench::WaitForMessageBox(15000, uninstall.dwProcessId);
+  bench::MessageBoxSeen warning = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(warning.window, nullptr) << "no word that the app is open";
   EXPECT_EQ(bench::Narrow(warning.text), kStillOpenText);
   EXPECT_STREQ(bench::IconName(warning.icon), bench::IconName(bench::BoxIcon::Warning));
@@ -142,7 +142,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   bench::RunOutcome again = bench::Run(UninstallString());
   EXPECT_BOX(again, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(again.exitCode, 0u);
-  EXPECT_TRUE(WaitUntilGone(InstallFolder(), 8000));
+  EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
   EXPECT_FALSE(bench::UninstallKeyExists());
 }
 
@@ -151,7 +151,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
 TEST_F(OverlapTest, InstallThatTookNoLockKeepsTheFolder) {
   InstallWithProfile();
   PROCESS_INFORMATION uninstall = bench::Start(UninstallString());
-  bench::MessageBoxSeen box = bench::WaitForMessageBox(15000, uninstall.dwProcessId);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   ASSERT_TRUE(DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str()));
   bench::CloseMessageBox(box.window);

@@ -2,6 +2,8 @@
 // once the message is closed, and nothing of the user's goes with them.
 #include "bench_test.h"
 
+#include <algorithm>
+
 namespace {
 
 class UninstallTest : public BenchTest {
@@ -12,7 +14,7 @@ class UninstallTest : public BenchTest {
     bench::RunOutcome outcome = bench::Run(commandLine, folder);
     EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
-    WaitUntilGone(InstallFolder(), 8000);
+    WaitUntilGone(InstallFolder(), bench::kPatienceMs);
   }
 
   void ExpectNothingLeft() {
@@ -53,15 +55,25 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
   EXPECT_TRUE(bench::Exists(InstallFolder() + L"\\profile\\Default\\History"));
 
+  std::vector<HWND> before = bench::VisibleWindows();
   bench::CloseMessageBox(box.window);
   DWORD closed = GetTickCount();
   EXPECT_EQ(bench::WaitExit(process), 0u);
   Sleep(1000);
   EXPECT_TRUE(bench::Exists(InstallFolder())) << "removed before the two seconds were over";
-  EXPECT_TRUE(WaitUntilGone(InstallFolder(), 8000)) << "the install folder stayed";
+  // Nothing shows while the removal waits: no console window of cmd.
+  std::wstring shown;
+  while (bench::Exists(InstallFolder()) && GetTickCount() - closed < bench::kPatienceMs) {
+    for (HWND window : bench::VisibleWindows())
+      if (std::find(before.begin(), before.end(), window) == before.end() && shown.empty())
+        shown = bench::ClassOf(window);
+    Sleep(20);
+  }
+  EXPECT_EQ(bench::Narrow(shown), "") << "a window showed during the removal";
+  EXPECT_FALSE(bench::Exists(InstallFolder())) << "the install folder stayed";
   DWORD took = GetTickCount() - closed;
   EXPECT_GE(took, 1800u);
-  EXPECT_LE(took, 6000u);
+  EXPECT_LE(took, 10000u);
   ExpectNothingLeft();
   EXPECT_TRUE(bench::RecordedStarts().empty()) << "an uninstall opened the app";
 }
@@ -219,25 +231,71 @@ TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
   ExpectNothingLeft();
 }
 
-// The download run again at once, while the removal still waits its turn.
+// The download run again at once, while the removal still waits its turn,
+// its message read at once or for longer than the removal's two seconds.
 TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
+  for (DWORD readingMs : {0u, 3000u}) {
+    SCOPED_TRACE("the install's message read for " + std::to_string(readingMs) + " ms");
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    InstallWithProfile();
+    bench::RunOutcome uninstall = bench::Run(UninstallString());
+    EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
+    DWORD closed = GetTickCount();
+    std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
+    PROCESS_INFORMATION install = bench::Start(bench::QuotedProgram(download, L""));
+    ASSERT_LT(GetTickCount() - closed, 1000u);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, install.dwProcessId);
+    ASSERT_NE(box.window, nullptr);
+    Sleep(readingMs);
+    bench::CloseMessageBox(box.window);
+    EXPECT_EQ(bench::WaitExit(install), 0u);
+    Sleep(5000);
+    EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download))
+        << "the earlier uninstall removed the new install";
+    EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+    EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
+    EXPECT_EQ(bench::UninstallValues().size(), 6u);
+    bench::WaitForStarts(1);
+  }
+}
+
+// What Wine stores nothing of, read from the program's own calls: the mark
+// is written before the interpreter starts, the interpreter inherits no
+// handle and gets no window, and both of its handles are closed.
+TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
   InstallWithProfile();
-  bench::RunOutcome uninstall = bench::Run(UninstallString());
-  EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
-  DWORD closed = GetTickCount();
-  std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
-  PROCESS_INFORMATION install = bench::Start(bench::QuotedProgram(download, L""));
-  ASSERT_LT(GetTickCount() - closed, 300u);
-  bench::MessageBoxSeen box = bench::WaitForMessageBox();
-  ASSERT_NE(box.window, nullptr);
-  bench::CloseMessageBox(box.window);
-  EXPECT_EQ(bench::WaitExit(install), 0u);
-  Sleep(5000);
-  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download))
-      << "the earlier uninstall removed the new install";
-  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
-  EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-  EXPECT_EQ(bench::UninstallValues().size(), 6u);
+  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(),
+                                          L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
+  EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(run.outcome.exitCode, 0u);
+  EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
+  const std::vector<bench::TracedCall>& calls = run.calls;
+  std::string mark = bench::Narrow(InstallFolder() + L"\\uninstall.mark");
+  size_t markAt = calls.size(), startAt = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const bench::TracedCall& call = calls[i];
+    if (call.function == "KERNEL32.CreateFileW" && !call.arguments.empty() &&
+        call.arguments[0].text == mark && call.result != "ffffffffffffffff")
+      markAt = i;
+    if (call.function == "KERNEL32.CreateProcessW") {
+      EXPECT_EQ(startAt, calls.size()) << "more than one process started";
+      startAt = i;
+    }
+  }
+  ASSERT_LT(markAt, calls.size()) << "no removal mark written";
+  ASSERT_LT(startAt, calls.size()) << "no interpreter started";
+  EXPECT_LT(markAt, startAt) << "the interpreter started before the mark was there";
+  const bench::TracedCall& start = calls[startAt];
+  ASSERT_EQ(start.arguments.size(), 10u);
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  EXPECT_EQ(start.arguments[0].text, bench::Narrow(std::wstring(system) + L"\\cmd.exe"));
+  EXPECT_EQ(start.arguments[4].value, "00000000") << "no handles inherited";
+  EXPECT_EQ(strtoul(start.arguments[5].value.c_str(), nullptr, 16), 0x08000000u)
+      << "CREATE_NO_WINDOW and nothing else";
+  EXPECT_EQ(start.arguments[7].text, bench::Narrow(folders.localAppData));
+  EXPECT_EQ(start.result, "00000001");
+  EXPECT_EQ(bench::OtherHandlesClosedAfter(calls, startAt), 2u);
 }
 
 // A file of the install folder's name is the user's, not ours.

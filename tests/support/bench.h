@@ -1,7 +1,7 @@
 // What every bench test uses, one header per concern: the program under test
 // and processes, files, a small disk, the sandbox of shell folders, the
 // message-box driver, the browser recorder's log, readers for what the
-// program writes, one whole run.
+// program writes, one whole run, the program's own calls from Wine's trace.
 #pragma once
 
 #include "files.h"
@@ -13,3 +13,4 @@
 #include "sandbox.h"
 #include "small_disk.h"
 #include "text.h"
+#include "trace.h"

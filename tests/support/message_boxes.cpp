@@ -125,7 +125,24 @@ void CloseMessageBox(HWND box, CloseBy how) {
       PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
   }
-  for (int i = 0; i < 250 && IsWindow(box); ++i) Sleep(20);
+  for (DWORD start = GetTickCount(); IsWindow(box) && GetTickCount() - start < 60000;) Sleep(20);
+}
+
+std::vector<HWND> VisibleWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = L"";
+  GetClassNameW(window, name, 256);
+  return name;
 }
 
 const char* IconName(BoxIcon icon) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -16,11 +17,14 @@ struct MessageBoxSeen {
 };
 // Waits for a message box captioned "Velmarinth Quorv", of the process
 // processId when it is not 0; window is null when none appeared within waitMs.
-MessageBoxSeen WaitForMessageBox(DWORD waitMs = 15000, DWORD processId = 0);
+MessageBoxSeen WaitForMessageBox(DWORD waitMs = 60000, DWORD processId = 0);
 bool MessageBoxOpen(DWORD processId = 0);
 enum class CloseBy { OkButton, EscapeKey, CloseButton };
 void CloseMessageBox(HWND box, CloseBy how = CloseBy::OkButton);
 void CloseEveryMessageBox();
 const char* IconName(BoxIcon icon);
+// Every visible top-level window, as a user would see it.
+std::vector<HWND> VisibleWindows();
+std::wstring ClassOf(HWND window);
 
 }  // namespace bench

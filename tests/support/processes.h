@@ -13,11 +13,15 @@ std::wstring ProgramUnderTest();
 // The same file as path (on drive C:) reached through drive Z:.
 std::wstring OnDriveZ(const std::wstring& path);
 
+// How long a wait for something that is to come goes on: far beyond what a
+// slow, busy machine needs, since each wait ends as soon as it comes.
+constexpr DWORD kPatienceMs = 60000;
+
 // Starts commandLine exactly as given, in folder (null: the test's own).
 PROCESS_INFORMATION Start(const std::wstring& commandLine,
                           const wchar_t* folder = nullptr);
 // The exit code, or STILL_ACTIVE after waitMs.
-DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = 20000);
+DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = kPatienceMs);
 // Command line with the program under test quoted, then tail.
 std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail);
 

@@ -28,9 +28,9 @@ std::wstring RecorderProgram() { return L"C:\\bench\\recorder.exe"; }
 
 // The recorder may still hold the log open for a moment after its last line.
 void ClearRecorderLog() {
-  for (int i = 0; i < 200 && !DeleteFileW(kRecorderLog) &&
-                  GetLastError() != ERROR_FILE_NOT_FOUND;
-       ++i)
+  for (DWORD start = GetTickCount(); !DeleteFileW(kRecorderLog) &&
+                                     GetLastError() != ERROR_FILE_NOT_FOUND &&
+                                     GetTickCount() - start < 60000;)
     Sleep(10);
 }
 

@@ -19,7 +19,7 @@ std::vector<RecordedStart> RecordedStarts();
 void ClearRecorderLog();
 // Waits until at least count starts are logged (the browser is not waited
 // for by the program, so it may log after the program's exit).
-std::vector<RecordedStart> WaitForStarts(size_t count, DWORD waitMs = 10000);
+std::vector<RecordedStart> WaitForStarts(size_t count, DWORD waitMs = 60000);
 std::wstring RecorderProgram();  // C:\bench\recorder.exe
 
 // The four fixed browser locations, in the program's order.

@@ -6,13 +6,17 @@
 namespace bench {
 
 RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy how) {
-  RunOutcome outcome;
   PROCESS_INFORMATION process = Start(commandLine, folder);
+  return AnswerAndWait(process, how);
+}
+
+RunOutcome AnswerAndWait(PROCESS_INFORMATION& process, CloseBy how) {
+  RunOutcome outcome;
   outcome.started = process.hProcess != nullptr;
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT &&
-         GetTickCount() - start < 20000) {
+         GetTickCount() - start < kPatienceMs) {
     if (!MessageBoxOpen(process.dwProcessId)) continue;
     outcome.box = WaitForMessageBox(0, process.dwProcessId);
     outcome.launchedBeforeClose = !RecordedStarts().empty();

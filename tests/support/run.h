@@ -18,5 +18,7 @@ struct RunOutcome {
 };
 RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder = nullptr,
                CloseBy how = CloseBy::OkButton);
+// The same for a process started already.
+RunOutcome AnswerAndWait(PROCESS_INFORMATION& process, CloseBy how = CloseBy::OkButton);
 
 }  // namespace bench

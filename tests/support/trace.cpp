@@ -1,0 +1,207 @@
+#include "trace.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <map>
+
+#include "files.h"
+#include "processes.h"
+
+namespace bench {
+
+namespace {
+
+const wchar_t kRelayKey[] = L"Software\\Wine\\Debug";
+
+// Wine writes a process's debug output to the Unix standard error it was
+// started with, whatever standard handles it is given; a process started from
+// here shares this one's, the file tests/bench/wine-run names.
+std::wstring ErrorOutputFile() {
+  wchar_t unixPath[1024] = L"";
+  if (!GetEnvironmentVariableW(L"BENCH_ERROR_OUTPUT", unixPath, 1024)) return L"";
+  std::wstring path = std::wstring(L"Z:") + unixPath;
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+// Reads one argument at at: a value, then perhaps a blank and L"text" or
+// "text". Stops after its comma; false at the end of the list.
+bool NextArgument(const std::string& list, size_t& at, TracedArgument& argument) {
+  argument = TracedArgument();
+  if (at >= list.size()) return false;
+  while (at < list.size() && list[at] != ',' && list[at] != ' ') argument.value += list[at++];
+  if (at < list.size() && list[at] == ' ') {
+    ++at;
+    if (at < list.size() && list[at] == 'L') ++at;
+    if (at < list.size() && list[at] == '"') {
+      argument.hasText = true;
+      for (++at; at < list.size() && list[at] != '"'; ++at) {
+        if (list[at] == '\\' && at + 1 < list.size()) {
+          char escaped = list[++at];
+          switch (escaped) {
+            case 'n': argument.text += '\n'; break;
+            case 'r': argument.text += '\r'; break;
+            case 't': argument.text += '\t'; break;
+            case '\\': case '"': argument.text += escaped; break;
+            default: argument.text += '\\'; argument.text += escaped; break;
+          }
+        } else {
+          argument.text += list[at];
+        }
+      }
+      ++at;  // the closing quote
+    }
+    while (at < list.size() && list[at] != ',') ++at;  // "..." of a cut text
+  }
+  if (at < list.size() && list[at] == ',') ++at;
+  return true;
+}
+
+// Splits "pid:tid:Call DLL.Function(arguments) ret=address" and its Ret line.
+struct Line {
+  unsigned long process = 0, thread = 0;
+  bool call = false;
+  std::string function, arguments, result;
+  unsigned long long returnAddress = 0;
+};
+
+bool ParseLine(const std::string& text, Line& line) {
+  size_t first = text.find(':');
+  size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+  if (second == std::string::npos) return false;
+  size_t kind = second + 1;
+  if (text.compare(kind, 5, "Call ") == 0) {
+    line.call = true;
+  } else if (text.compare(kind, 5, "Ret  ") == 0) {
+    line.call = false;
+  } else {
+    return false;
+  }
+  line.process = strtoul(text.substr(0, first).c_str(), nullptr, 16);
+  line.thread = strtoul(text.substr(first + 1, second - first - 1).c_str(), nullptr, 16);
+  size_t name = kind + 5, open = text.find('(', name);
+  size_t returnAt = text.rfind(" ret=");
+  if (open == std::string::npos || returnAt == std::string::npos || returnAt < open) return false;
+  line.function = text.substr(name, open - name);
+  size_t close = text.rfind(')', returnAt);
+  if (close == std::string::npos || close < open) return false;
+  line.arguments = text.substr(open + 1, close - open - 1);
+  size_t retval = text.find("retval=", close);
+  if (retval != std::string::npos && retval < returnAt)
+    line.result = text.substr(retval + 7, returnAt - retval - 7);
+  line.returnAddress = strtoull(text.c_str() + returnAt + 5, nullptr, 16);
+  return true;
+}
+
+}  // namespace
+
+std::vector<TracedCall> ProgramCalls(const std::string& trace, unsigned long processId,
+                                     unsigned long long imageBase, unsigned long long imageSize) {
+  std::vector<TracedCall> all;
+  std::map<unsigned long, std::vector<size_t>> open;  // per thread, calls not yet returned
+  size_t at = 0;
+  while (at < trace.size()) {
+    size_t end = trace.find('\n', at);
+    if (end == std::string::npos) end = trace.size();
+    std::string text = trace.substr(at, end - at);
+    at = end + 1;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    Line line;
+    if (!ParseLine(text, line) || (processId != 0 && line.process != processId)) continue;
+    std::vector<size_t>& pending = open[line.thread];
+    if (line.call) {
+      TracedCall call;
+      call.function = line.function;
+      call.returnAddress = line.returnAddress;
+      call.thread = line.thread;
+      size_t argumentAt = 0;
+      TracedArgument argument;
+      while (NextArgument(line.arguments, argumentAt, argument)) call.arguments.push_back(argument);
+      pending.push_back(all.size());
+      all.push_back(call);
+      continue;
+    }
+    // A Ret closes the innermost open call of that function on its thread.
+    for (size_t i = pending.size(); i-- > 0;) {
+      TracedCall& call = all[pending[i]];
+      if (call.function == line.function && call.returnAddress == line.returnAddress) {
+        call.result = line.result;
+        pending.erase(pending.begin() + static_cast<long>(i), pending.end());
+        break;
+      }
+    }
+  }
+  std::vector<TracedCall> own;
+  for (const TracedCall& call : all)
+    if (call.returnAddress >= imageBase && call.returnAddress < imageBase + imageSize)
+      own.push_back(call);
+  return own;
+}
+
+bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned long long& size) {
+  std::string image = ReadBytes(program);
+  if (image.size() < 0x40) return false;
+  const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+  if (dos->e_magic != IMAGE_DOS_SIGNATURE ||
+      static_cast<size_t>(dos->e_lfanew) + sizeof(IMAGE_NT_HEADERS64) > image.size())
+    return false;
+  const IMAGE_NT_HEADERS64* nt =
+      reinterpret_cast<const IMAGE_NT_HEADERS64*>(image.data() + dos->e_lfanew);
+  if (nt->Signature != IMAGE_NT_SIGNATURE ||
+      nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+    return false;
+  base = nt->OptionalHeader.ImageBase;
+  size = nt->OptionalHeader.SizeOfImage;
+  return true;
+}
+
+TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine,
+                    const std::wstring& functions, const wchar_t* folder, CloseBy how) {
+  TracedRun traced;
+  HKEY key;
+  RegCreateKeyExW(HKEY_CURRENT_USER, kRelayKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  RegSetValueExW(key, L"RelayInclude", 0, REG_SZ, reinterpret_cast<const BYTE*>(functions.c_str()),
+                 static_cast<DWORD>((functions.size() + 1) * sizeof(wchar_t)));
+  std::wstring traceFile = ErrorOutputFile();
+  size_t before = ReadBytes(traceFile).size();
+  SetEnvironmentVariableW(L"WINEDEBUG", L"+pid,+relay");
+  PROCESS_INFORMATION process = Start(commandLine, folder);
+  SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
+  DWORD processId = process.dwProcessId;
+  traced.outcome = AnswerAndWait(process, how);
+  RegDeleteValueW(key, L"RelayInclude");
+  RegCloseKey(key);
+  unsigned long long base = 0, size = 0;
+  std::string trace = ReadBytes(traceFile);
+  if (processId && ImageRange(program, base, size) && trace.size() > before)
+    traced.calls = ProgramCalls(trace.substr(before), processId, base, size);
+  return traced;
+}
+
+std::vector<TracedCall> CallsOf(const std::vector<TracedCall>& calls, const std::string& function) {
+  std::vector<TracedCall> found;
+  for (const TracedCall& call : calls)
+    if (call.function == function) found.push_back(call);
+  return found;
+}
+
+size_t OtherHandlesClosedAfter(const std::vector<TracedCall>& calls, size_t index) {
+  std::vector<std::string> opened, closed;
+  for (const TracedCall& call : calls)
+    if (call.function == "KERNEL32.CreateFileW" || call.function == "KERNEL32.CreateMutexW")
+      opened.push_back(call.result);
+  for (size_t i = index + 1; i < calls.size(); ++i) {
+    const TracedCall& call = calls[i];
+    if (call.function != "KERNEL32.CloseHandle" || call.arguments.empty() || call.result == "00000000")
+      continue;
+    const std::string& handle = call.arguments[0].value;
+    if (std::find(opened.begin(), opened.end(), handle) == opened.end() &&
+        std::find(closed.begin(), closed.end(), handle) == closed.end())
+      closed.push_back(handle);
+  }
+  return closed.size();
+}
+
+}  // namespace bench
