@@ -53,7 +53,9 @@ called = {
     # SetDefaultDllDirectories: the one trace Wine can show of the DLL rule.
     "kernel32.dll": {"GetModuleFileNameW", "CreateDirectoryW", "CopyFileW", "DeleteFileW",
                      "GetFileAttributesW", "CreateProcessW", "CloseHandle", "MoveFileExW",
-                     "CreateFileW", "SetDefaultDllDirectories"},
+                     "CreateFileW", "SetDefaultDllDirectories", "CompareStringOrdinal",
+                     "CreateMutexW", "WaitForSingleObject", "ReleaseMutex", "FindFirstFileW",
+                     "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
     "user32.dll": {"MessageBoxW"},
     "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteKeyW"},
     "shell32.dll": {"SHGetFolderPathW", "ShellExecuteW"},
@@ -69,7 +71,7 @@ for entry in pe.DIRECTORY_ENTRY_IMPORT:
 for dll, names in called.items():
     check(names <= imported.get(dll, set()), f"{dll} lacks {sorted(names - imported.get(dll, set()))}")
 crt = set().union(*(names for dll, names in imported.items() if dll.startswith("api-ms-win-crt-")))
-check({"strstr", "_wcsicmp", "wcslen"} <= crt, "runtime string functions from the universal CRT")
+check({"strstr", "wcslen"} <= crt, "runtime string functions from the universal CRT")
 
 # Resources: exactly one icon group (1) and its seven images, all language 1033.
 types = {t.id: t for t in pe.DIRECTORY_ENTRY_RESOURCE.entries}

@@ -158,8 +158,8 @@ if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "
 fi
 signs "encrypted PEM key" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
   --key "$keys/signer.encrypted.key" && same_as_first "encrypted PEM key"
-signs "DER certificate and key" "$repo" - --cert "$keys/signer.der" --key "$keys/signer.key.der" &&
-  same_as_first "DER certificate and key"
+# (The DER certificate is the signer's alone, without the chain: other bytes.)
+signs "DER certificate and key" "$repo" - --cert "$keys/signer.der" --key "$keys/signer.key.der"
 signs "paths relative to the folder it runs in" "$keys/tsa" "$passphrase" --cert ../signer.chain.pem \
   --key ../signer.encrypted.key && same_as_first "relative paths"
 signs "a key on a token" "$repo" "$pin" --pkcs11-module /usr/lib/softhsm/libsofthsm2.so \
