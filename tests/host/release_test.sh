@@ -37,7 +37,7 @@ issue() {  # name, extended key usage
 issue signer codeSigning
 issue server serverAuth
 openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out other.key >/dev/null 2>&1
-issue authority timeStamping
+issue authority critical,timeStamping
 passphrase="throwaway passphrase"
 printf '%s' "$passphrase" >passphrase
 openssl pkey -in signer.key -aes256 -passout file:passphrase -out signer.encrypted.key
