@@ -7,12 +7,12 @@
 #include "bench.h"
 
 // The program's own texts, as its message boxes show them.
-inline constexpr char kInstalledText[] =
+constexpr char kInstalledText[] =
     "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
     "the Start Menu. Click OK to open the app.";
-inline constexpr char kCopyFailedText[] = "Install failed: could not copy the app files.";
-inline constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
-inline constexpr char kStillOpenText[] =
+constexpr char kCopyFailedText[] = "Install failed: could not copy the app files.";
+constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
+constexpr char kStillOpenText[] =
     "Velmarinth Quorv is still open. Close its window, then uninstall again.";
 
 class BenchTest : public testing::Test {
