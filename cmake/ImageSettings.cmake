@@ -20,7 +20,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   file(WRITE "${ucrt_specs}" "${gcc_specs}")
   set(ucrt_link "-specs=${ucrt_specs}")
   # Not for a Debug build, whose debug sections the default script places.
-  set(section_layout "$<$<NOT:$<CONFIG:Debug>>:-Wl,-T,${CMAKE_CURRENT_LIST_DIR}/image.ld>")
+  # Given to the driver, not through -Wl, which would split a path at commas.
+  set(section_layout "$<$<NOT:$<CONFIG:Debug>>:-T${CMAKE_CURRENT_LIST_DIR}/image.ld>")
   # For the program's LINK_DEPENDS: an edited layout relinks it.
   set(image_link_depends "${CMAKE_CURRENT_LIST_DIR}/image.ld")
   # Arrays at the alignment the ABI asks, not padded to 32 bytes each.
