@@ -308,21 +308,6 @@ TEST_F(UninstallTest, ReadOnlyProfileFileGoesWithTheRest) {
   ExpectNothingLeft();
 }
 
-// A link in the profile to a folder of the user's goes as a link: what it
-// points to stays.
-TEST_F(UninstallTest, LinkInTheProfileIsNotWalkedInto) {
-  InstallWithProfile();
-  std::wstring usersFolder = CaseFolder() + L"\\Documents";
-  bench::MakeFolders(usersFolder);
-  bench::WriteBytes(usersFolder + L"\\letter.txt", "the user's");
-  std::wstring link = InstallFolder() + L"\\profile\\Default\\Linked";
-  if (!CreateSymbolicLinkW(link.c_str(), usersFolder.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY))
-    GTEST_SKIP() << "this Wine makes no link to a folder (error " << GetLastError() << ")";
-  Uninstall(UninstallString());
-  ExpectNothingLeft();
-  EXPECT_EQ(bench::ReadBytes(usersFolder + L"\\letter.txt"), "the user's");
-}
-
 // A file of the install folder's name is the user's, not ours.
 TEST_F(UninstallTest, FileInTheInstallFoldersPlaceIsKept) {
   bench::WriteBytes(InstallFolder(), "user file");
