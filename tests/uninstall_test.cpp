@@ -44,7 +44,7 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   InstallWithProfile();
   std::wstring command = UninstallString();
   ASSERT_EQ(bench::Narrow(command), bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
-  PROCESS_INFORMATION process = bench::Start(command);
+  PROCESS_INFORMATION process = bench::Start(command, nullptr, DETACHED_PROCESS);
   bench::MessageBoxSeen box = bench::WaitForMessageBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);

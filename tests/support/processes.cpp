@@ -18,12 +18,13 @@ std::wstring OnDriveZ(const std::wstring& path) {
   return L"Z:" + driveC + path.substr(2);
 }
 
-PROCESS_INFORMATION Start(const std::wstring& commandLine, const wchar_t* folder) {
+PROCESS_INFORMATION Start(const std::wstring& commandLine, const wchar_t* folder,
+                          DWORD creationFlags) {
   std::wstring writable = commandLine;
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr,
                       folder, &startup, &process))
     process = PROCESS_INFORMATION{};
   return process;

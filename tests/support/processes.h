@@ -18,8 +18,11 @@ std::wstring OnDriveZ(const std::wstring& path);
 constexpr DWORD kPatienceMs = 60000;
 
 // Starts commandLine exactly as given, in folder (null: the test's own).
-PROCESS_INFORMATION Start(const std::wstring& commandLine,
-                          const wchar_t* folder = nullptr);
+// Without creation flags it shares the test's console, which a child of the
+// program then inherits; DETACHED_PROCESS starts it as the shell does, with
+// none, so that a console program it starts without CREATE_NO_WINDOW shows one.
+PROCESS_INFORMATION Start(const std::wstring& commandLine, const wchar_t* folder = nullptr,
+                          DWORD creationFlags = 0);
 // The exit code, or STILL_ACTIVE after waitMs.
 DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = kPatienceMs);
 // Command line with the program under test quoted, then tail.
