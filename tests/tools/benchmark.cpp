@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
       {L"without_shortcuts", "the two shortcuts", true, L"", {}},
       {L"without_entry", "the uninstall entry", true, L"", {}},
       {L"without_launch", "the browser start", false, L"", {}},
+      {L"without_run_lock", "the run lock, taken and let go", true, L"", {}},
       {L"com_held", "one COM initialisation held across both shortcuts", true, L"", {}},
   };
   for (Variant& variant : variants)

@@ -17,6 +17,8 @@ extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t*, const wchar_t
 extern "C" void __wrap__Z22RegisterUninstallEntryPKw(const wchar_t*) {}
 #elif defined(WITHOUT_LAUNCH)
 extern "C" void __wrap__Z9LaunchAppv() {}
+#elif defined(WITHOUT_RUN_LOCK)
+extern "C" HANDLE __wrap__Z14WaitForRunLockv() { return nullptr; }
 #elif defined(COM_HELD)
 // One COM initialisation held from the first shortcut to the end of the
 // second: the shortcut function's own calls then only count up and down.
