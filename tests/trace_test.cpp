@@ -21,6 +21,8 @@ const char kFixture[] =
     "0021f100 L\"cmd /c x\",00000000,00000000,00000000,08000000,00000000,0021f200 L\"C:\\\\d\","
     "0021f300,0021f400) ret=140001040\n"
     "0030:0034:trace:something:else not a call line\n"
+    "0050:0054:err:module:import_dll Library x.dll not found\n"
+    "wine: Unhandled page fault on read access to 0000000000000000\n"
     "0030:0034:Ret  KERNEL32.CreateProcessW() retval=00000001 ret=140001040\n"
     "0030:0034:Call user32.MessageBoxW(00000000,0021f500 L\"text\",0021f600 L\"caption\",00000040) "
     "ret=150000000\n";
@@ -53,6 +55,14 @@ TEST(TraceReaderTest, KeepsOnlyTheProgramsOwnCalls) {
 
 TEST(TraceReaderTest, AnyProcessWhenNoneIsGiven) {
   EXPECT_EQ(bench::ProgramCalls(kFixture, 0, 0x140000000, 0x10000).size(), 5u);
+}
+
+// Wine's own reports of a failure, whichever process made them; never a call.
+TEST(TraceReaderTest, WinesOwnErrorsAreKeptApart) {
+  EXPECT_EQ(bench::WineMessages(kFixture),
+            (std::vector<std::string>{
+                "0050:0054:err:module:import_dll Library x.dll not found",
+                "wine: Unhandled page fault on read access to 0000000000000000"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "bench_test.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -262,10 +263,20 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
 // What Wine stores nothing of, read from the program's own calls: the mark
 // is written before the interpreter starts, the interpreter inherits no
 // handle and gets no window, and both of its handles are closed.
+// Wine has once, in a whole suite's run, refused the traced program's start of
+// cmd (CreateProcessW gave 0: the child ended before its start was done); a
+// start refused with the same arguments twice is the program's.
 TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
-  InstallWithProfile();
-  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(),
-                                          L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
+  bench::TracedRun run;
+  for (int attempt = 1;; ++attempt) {
+    InstallWithProfile();
+    run = bench::RunTraced(InstalledProgram(), UninstallString(),
+                           L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
+    std::vector<bench::TracedCall> starts = bench::CallsOf(run.calls, "KERNEL32.CreateProcessW");
+    if (attempt == 2 || starts.size() != 1 || starts[0].result != "00000000") break;
+    std::cout << "Wine refused to start the interpreter; once more. Wine said meanwhile:\n";
+    for (const std::string& message : run.wineMessages) std::cout << "  " << message << "\n";
+  }
   EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));

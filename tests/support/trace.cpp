@@ -140,6 +140,20 @@ std::vector<TracedCall> ProgramCalls(const std::string& trace, unsigned long pro
   return own;
 }
 
+std::vector<std::string> WineMessages(const std::string& trace) {
+  std::vector<std::string> messages;
+  size_t at = 0;
+  while (at < trace.size()) {
+    size_t end = trace.find('\n', at);
+    if (end == std::string::npos) end = trace.size();
+    std::string text = trace.substr(at, end - at);
+    at = end + 1;
+    if (text.find(":err:") != std::string::npos || text.compare(0, 5, "wine:") == 0)
+      messages.push_back(text);
+  }
+  return messages;
+}
+
 bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned long long& size) {
   std::string image = ReadBytes(program);
   if (image.size() < 0x40) return false;
@@ -175,6 +189,7 @@ TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine
   RegCloseKey(key);
   unsigned long long base = 0, size = 0;
   std::string trace = ReadBytes(traceFile);
+  if (trace.size() > before) traced.wineMessages = WineMessages(trace.substr(before));
   if (processId && ImageRange(program, base, size) && trace.size() > before)
     traced.calls = ProgramCalls(trace.substr(before), processId, base, size);
   return traced;

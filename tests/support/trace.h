@@ -43,10 +43,15 @@ bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned 
 struct TracedRun {
   RunOutcome outcome;
   std::vector<TracedCall> calls;
+  std::vector<std::string> wineMessages;  // Wine's own errors meanwhile, any process's
 };
 TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine,
                     const std::wstring& functions, const wchar_t* folder = nullptr,
                     CloseBy how = CloseBy::OkButton);
+
+// The lines of trace in which Wine itself reports a failure: its err channel
+// ("0158:02d4:err:module:...") and its loader ("wine: ...").
+std::vector<std::string> WineMessages(const std::string& trace);
 
 // The calls of one function, in order.
 std::vector<TracedCall> CallsOf(const std::vector<TracedCall>& calls, const std::string& function);
