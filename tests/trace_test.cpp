@@ -23,6 +23,8 @@ const char kFixture[] =
     "0030:0034:trace:something:else not a call line\n"
     "0050:0054:err:module:import_dll Library x.dll not found\n"
     "wine: Unhandled page fault on read access to 0000000000000000\n"
+    "0050:0054:fixme:imm:ImeSetActiveContext stub\n"
+    "preloader: Warning: failed to reserve range 0000000000010000-0000000000110000\n"
     "0030:0034:Ret  KERNEL32.CreateProcessW() retval=00000001 ret=140001040\n"
     "0030:0034:Call user32.MessageBoxW(00000000,0021f500 L\"text\",0021f600 L\"caption\",00000040) "
     "ret=150000000\n";
@@ -57,12 +59,14 @@ TEST(TraceReaderTest, AnyProcessWhenNoneIsGiven) {
   EXPECT_EQ(bench::ProgramCalls(kFixture, 0, 0x140000000, 0x10000).size(), 5u);
 }
 
-// Wine's own reports of a failure, whichever process made them; never a call.
+// Wine's own reports of a failure, whichever process made them; never a call,
+// a fixme or another channel's line.
 TEST(TraceReaderTest, WinesOwnErrorsAreKeptApart) {
   EXPECT_EQ(bench::WineMessages(kFixture),
             (std::vector<std::string>{
                 "0050:0054:err:module:import_dll Library x.dll not found",
-                "wine: Unhandled page fault on read access to 0000000000000000"}));
+                "wine: Unhandled page fault on read access to 0000000000000000",
+                "preloader: Warning: failed to reserve range 0000000000010000-0000000000110000"}));
 }
 
 }  // namespace

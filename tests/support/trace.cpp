@@ -1,5 +1,6 @@
 #include "trace.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -148,7 +149,11 @@ std::vector<std::string> WineMessages(const std::string& trace) {
     if (end == std::string::npos) end = trace.size();
     std::string text = trace.substr(at, end - at);
     at = end + 1;
-    if (text.find(":err:") != std::string::npos || text.compare(0, 5, "wine:") == 0)
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    unsigned long process = 0, thread = 0;
+    int prefix = 0;
+    bool ofAThread = sscanf(text.c_str(), "%lx:%lx:%n", &process, &thread, &prefix) == 2 && prefix;
+    if (!text.empty() && (!ofAThread || text.compare(prefix, 4, "err:") == 0))
       messages.push_back(text);
   }
   return messages;

@@ -50,7 +50,8 @@ TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine
                     CloseBy how = CloseBy::OkButton);
 
 // The lines of trace in which Wine itself reports a failure: its err channel
-// ("0158:02d4:err:module:...") and its loader ("wine: ...").
+// ("0158:02d4:err:module:...") and what its loader and preloader print without
+// a thread's prefix ("wine: ...", "preloader: ...").
 std::vector<std::string> WineMessages(const std::string& trace);
 
 // The calls of one function, in order.
