@@ -96,19 +96,27 @@ bool ParseLine(const std::string& text, Line& line) {
   return true;
 }
 
+// The lines of a trace, each without its line end.
+std::vector<std::string> Lines(const std::string& trace) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < trace.size()) {
+    size_t end = trace.find('\n', at);
+    if (end == std::string::npos) end = trace.size();
+    lines.push_back(trace.substr(at, end - at));
+    if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+    at = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<TracedCall> ProgramCalls(const std::string& trace, unsigned long processId,
                                      unsigned long long imageBase, unsigned long long imageSize) {
   std::vector<TracedCall> all;
   std::map<unsigned long, std::vector<size_t>> open;  // per thread, calls not yet returned
-  size_t at = 0;
-  while (at < trace.size()) {
-    size_t end = trace.find('\n', at);
-    if (end == std::string::npos) end = trace.size();
-    std::string text = trace.substr(at, end - at);
-    at = end + 1;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+  for (const std::string& text : Lines(trace)) {
     Line line;
     if (!ParseLine(text, line) || (processId != 0 && line.process != processId)) continue;
     std::vector<size_t>& pending = open[line.thread];
@@ -143,13 +151,7 @@ std::vector<TracedCall> ProgramCalls(const std::string& trace, unsigned long pro
 
 std::vector<std::string> WineMessages(const std::string& trace) {
   std::vector<std::string> messages;
-  size_t at = 0;
-  while (at < trace.size()) {
-    size_t end = trace.find('\n', at);
-    if (end == std::string::npos) end = trace.size();
-    std::string text = trace.substr(at, end - at);
-    at = end + 1;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+  for (const std::string& text : Lines(trace)) {
     unsigned long process = 0, thread = 0;
     int prefix = 0;
     bool ofAThread = sscanf(text.c_str(), "%lx:%lx:%n", &process, &thread, &prefix) == 2 && prefix;
