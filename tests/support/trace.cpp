@@ -196,9 +196,10 @@ TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine
   RegCloseKey(key);
   unsigned long long base = 0, size = 0;
   std::string trace = ReadBytes(traceFile);
-  if (trace.size() > before) traced.wineMessages = WineMessages(trace.substr(before));
-  if (processId && ImageRange(program, base, size) && trace.size() > before)
-    traced.calls = ProgramCalls(trace.substr(before), processId, base, size);
+  trace = trace.size() > before ? trace.substr(before) : std::string();
+  traced.wineMessages = WineMessages(trace);
+  if (processId && ImageRange(program, base, size) && !trace.empty())
+    traced.calls = ProgramCalls(trace, processId, base, size);
   return traced;
 }
 
