@@ -40,6 +40,10 @@ set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
   "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -ffunction-sections -fdata-sections -fno-ident
+  # Data of other objects addressed directly, not through a pointer of 8
+  # bytes each (.refptr): all of it is linked in; the image uses no data of
+  # the platform's DLLs.
+  -mcmodel=small
   ${data_alignment}
   -Wall -Wextra -Werror
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."

@@ -55,7 +55,7 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
 }
 
 static int FailInstall(bool silent) {
-  if (!silent) MessageBoxW(nullptr, CopyFailedMessage, DISPLAY_NAME, MB_OK | MB_ICONERROR);
+  if (!silent) MessageBoxW(nullptr, CopyFailedMessage, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
   return 1;
 }
 
@@ -86,7 +86,7 @@ static int Setup(bool silent) {
 
   // Unattended, the app is not opened: nobody is there to use it.
   if (silent) return 0;
-  MessageBoxW(nullptr, InstalledMessage, DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
+  MessageBoxW(nullptr, InstalledMessage, InstallLayout::DisplayName, MB_OK | MB_ICONINFORMATION);
   LaunchApp();
   return 0;
 }

@@ -21,6 +21,9 @@ enum : unsigned {
 #define PUBLISHER_NAME L"Velmarinth Quorv Productions"
 
 namespace InstallLayout {
+// One copy of each in the image: a literal is one copy per source file.
+inline constexpr wchar_t DisplayName[] = DISPLAY_NAME;
+inline constexpr wchar_t PublisherName[] = PUBLISHER_NAME;
 inline constexpr wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
 inline constexpr wchar_t InstalledProgramName[] = BASE_NAME L".exe";
 inline constexpr wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";

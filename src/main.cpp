@@ -45,9 +45,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
       ComposeInstallFolder(installFolder) &&
       ComposeInstalledProgram(installFolder, installedProgram);
 
+  bool silent = IsSilent(tail);
   switch (ChooseLaunchMode(tail)) {
     case LaunchMode::Uninstall:
-      return RunUninstall(IsSilent(tail));
+      return RunUninstall(silent);
     case LaunchMode::App:
       LaunchApp();
       return 0;
@@ -59,5 +60,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
     LaunchApp();
     return 0;
   }
-  return RunSetup(IsSilent(tail));
+  return RunSetup(silent);
 }

@@ -31,11 +31,12 @@ void RegisterUninstallEntry(const wchar_t* installedProgram) {
                       REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
     return;
-  SetText(key, L"DisplayName", DISPLAY_NAME, sizeof(DISPLAY_NAME));
+  SetText(key, L"DisplayName", InstallLayout::DisplayName, sizeof(InstallLayout::DisplayName));
   SetText(key, L"DisplayIcon", installedProgram, TextByteCount(installedProgram));
   SetText(key, L"UninstallString", uninstallCommand,
           TextByteCount(uninstallCommand));
-  SetText(key, L"Publisher", PUBLISHER_NAME, sizeof(PUBLISHER_NAME));
+  SetText(key, L"Publisher", InstallLayout::PublisherName,
+          sizeof(InstallLayout::PublisherName));
   SetNumber(key, L"NoModify", 1);
   SetNumber(key, L"NoRepair", 1);
   SetText(key, L"DisplayVersion", APP_VERSION, sizeof(APP_VERSION));

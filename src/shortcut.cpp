@@ -17,7 +17,7 @@ void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath,
   }
   link->SetPath(targetPath);
   link->SetWorkingDirectory(workingFolder);
-  link->SetDescription(PUBLISHER_NAME);
+  link->SetDescription(InstallLayout::PublisherName);
   link->SetIconLocation(targetPath, 0);
   IPersistFile* file = nullptr;
   if (SUCCEEDED(link->QueryInterface(IID_IPersistFile,

@@ -48,7 +48,7 @@ static int SayStillOpen(bool silent) {
   if (!silent)
     MessageBoxW(nullptr,
                 DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
-                DISPLAY_NAME, MB_OK | MB_ICONWARNING);
+                InstallLayout::DisplayName, MB_OK | MB_ICONWARNING);
   return 1;
 }
 
@@ -75,7 +75,7 @@ static int Uninstall(bool silent) {
   bool removalPending = installFolderFits && WriteRemovalMark(removalMark);
 
   if (!silent)
-    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", DISPLAY_NAME,
+    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", InstallLayout::DisplayName,
                 MB_OK | MB_ICONINFORMATION);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
