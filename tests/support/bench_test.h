@@ -15,6 +15,13 @@ constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
 constexpr char kStillOpenText[] =
     "Velmarinth Quorv is still open. Close its window, then uninstall again.";
 
+// A start the bench could not make stops the test, with the platform's error:
+// the program never ran, so nothing after it would say anything of it.
+// run is a bench::RunOutcome or a bench::Process.
+#define ASSERT_STARTED(run)                                                     \
+  ASSERT_TRUE((run).started) << "the bench could not start the program, "       \
+                             << bench::ErrorText((run).startError)
+
 class BenchTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +63,9 @@ class BenchTest : public testing::Test {
 
   // A complete install from source; its launch is waited for, then forgotten.
   void InstallFrom(const std::wstring& source) {
-    ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
+    ASSERT_STARTED(outcome);
+    ASSERT_EQ(outcome.exitCode, 0u);
     ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
     bench::ClearRecorderLog();
   }

@@ -6,13 +6,14 @@
 namespace bench {
 
 RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy how) {
-  PROCESS_INFORMATION process = Start(commandLine, folder);
+  Process process = Start(commandLine, folder);
   return AnswerAndWait(process, how);
 }
 
-RunOutcome AnswerAndWait(PROCESS_INFORMATION& process, CloseBy how) {
+RunOutcome AnswerAndWait(Process& process, CloseBy how) {
   RunOutcome outcome;
-  outcome.started = process.hProcess != nullptr;
+  outcome.started = process.started;
+  outcome.startError = process.startError;
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT &&
