@@ -319,7 +319,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   bench::TracedRun run = bench::RunTraced(
       download, bench::QuotedProgram(download, L""),
       L"SetDefaultDllDirectories;MoveFileExW;DeleteFileW;CoInitialize;CoCreateInstance;"
-      L"CoUninitialize;RegSetValueExW;SHGetFolderPathW;ShellExecuteW;MessageBoxW");
+      L"CoUninitialize;CoInitializeEx;RegSetValueExW;SHGetFolderPathW;ShellExecuteExW;MessageBoxW");
+  ASSERT_STARTED(run.outcome);
   EXPECT_BOX(run.outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -356,13 +357,15 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   }
   EXPECT_EQ(marks, 1);
 
-  // COM initialised and uninitialised around each shortcut, once each.
+  // COM initialised and uninitialised around each shortcut, once each, then
+  // around the shell's start of the app (no browser here).
   std::vector<std::string> com;
   for (const bench::TracedCall& call : calls)
     if (call.function.find(".Co") != std::string::npos)
       com.push_back(call.function.substr(call.function.find('.') + 1));
   EXPECT_EQ(com, (std::vector<std::string>{"CoInitialize", "CoCreateInstance", "CoUninitialize",
-                                           "CoInitialize", "CoCreateInstance", "CoUninitialize"}));
+                                           "CoInitialize", "CoCreateInstance", "CoUninitialize",
+                                           "CoInitializeEx", "CoUninitialize"}));
 
   // Each text value written with its terminating NUL in its byte count.
   const std::pair<std::string, std::wstring> texts[] = {
