@@ -59,6 +59,7 @@ class InstallTest : public BenchTest {
   void ExpectInstallRun(const std::wstring& source) {
     bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -83,6 +84,7 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   std::wstring download = Download();
   ASSERT_EQ(InstalledProgram().size(), 60u);
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_FALSE(outcome.launchedBeforeClose) << "the app opened before the message was closed";
   EXPECT_EQ(outcome.exitCode, 0u);
@@ -112,6 +114,7 @@ TEST_F(InstallTest, EveryWayOfClosingTheMessageOpensTheApp) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""), nullptr, c.how);
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -148,6 +151,7 @@ TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   bench::ClearRecorderLog();
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  ASSERT_STARTED(outcome);
   CloseHandle(held);
   EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
   EXPECT_EQ(outcome.exitCode, 1u);
@@ -184,7 +188,8 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   ASSERT_TRUE(CreateProcessW(link.target.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                             nullptr, link.workingFolder.c_str(), &startup, &process));
+                             nullptr, link.workingFolder.c_str(), &startup, &process))
+      << "the bench could not start the shortcut's target, " << bench::ErrorText(GetLastError());
   EXPECT_EQ(bench::WaitExit(process), 0u);
   EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
   auto starts = bench::WaitForStarts(1);
@@ -224,6 +229,7 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
     UseLocalAppData(folderOfLength(c.length));
     std::wstring download = Download();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(outcome);
     if (c.installs) {
       EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
       EXPECT_EQ(outcome.exitCode, 0u);
@@ -279,6 +285,7 @@ class FullDiskTest : public InstallTest {
   // The copy-failed run: its message, exit code 1, no app.
   void ExpectCopyFailed(const std::wstring& download) {
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
     EXPECT_EQ(outcome.exitCode, 1u);
     Sleep(300);
