@@ -1,6 +1,7 @@
 #include "launcher.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include "app_url.h"
@@ -45,5 +46,16 @@ void LaunchApp() {
       }
     }
   }
-  ShellExecuteW(nullptr, L"open", AppUrl, nullptr, nullptr, SW_SHOWNORMAL);
+  // The shell may hand the URL to extensions that need COM; without
+  // SEE_MASK_NOASYNC a start still under way can be lost when this process
+  // ends right after the call, as it does here.
+  SHELLEXECUTEINFOW shellStart = {};
+  shellStart.cbSize = sizeof(shellStart);
+  shellStart.fMask = SEE_MASK_NOASYNC;
+  shellStart.lpVerb = L"open";
+  shellStart.lpFile = AppUrl;
+  shellStart.nShow = SW_SHOWNORMAL;
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ShellExecuteExW(&shellStart);
+  if (SUCCEEDED(com)) CoUninitialize();
 }

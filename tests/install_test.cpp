@@ -63,6 +63,7 @@ class InstallTest : public BenchTest {
   void ExpectInstallRun(const std::wstring& source) {
     bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -87,6 +88,7 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   std::wstring download = Download();
   ASSERT_EQ(InstalledProgram().size(), 60u);
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_FALSE(outcome.launchedBeforeClose) << "the app opened before the message was closed";
   EXPECT_EQ(outcome.exitCode, 0u);
@@ -117,6 +119,7 @@ TEST_F(InstallTest, EveryWayOfClosingTheMessageOpensTheApp) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""), nullptr, c.how);
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -153,6 +156,7 @@ TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   bench::ClearRecorderLog();
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+  ASSERT_STARTED(outcome);
   CloseHandle(held);
   EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
   EXPECT_EQ(outcome.exitCode, 1u);
@@ -189,7 +193,8 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   ASSERT_TRUE(CreateProcessW(link.target.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                             nullptr, link.workingFolder.c_str(), &startup, &process));
+                             nullptr, link.workingFolder.c_str(), &startup, &process))
+      << "the bench could not start the shortcut's target, " << bench::ErrorText(GetLastError());
   EXPECT_EQ(bench::WaitExit(process), 0u);
   EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
   auto starts = bench::WaitForStarts(1);
@@ -231,6 +236,7 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
     UseLocalAppData(folderOfLength(c.length));
     std::wstring download = Download();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(outcome);
     if (c.installs) {
       EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
       EXPECT_EQ(outcome.exitCode, 0u);
@@ -291,6 +297,7 @@ class FullDiskTest : public InstallTest {
   // The copy-failed run: its message, exit code 1, no app.
   void ExpectCopyFailed(const std::wstring& download) {
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
     EXPECT_EQ(outcome.exitCode, 1u);
     Sleep(300);
@@ -331,7 +338,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   bench::TracedRun run = bench::RunTraced(
       download, bench::QuotedProgram(download, L""),
       L"SetDefaultDllDirectories;MoveFileExW;DeleteFileW;CoInitialize;CoCreateInstance;"
-      L"CoUninitialize;RegSetValueExW;SHGetFolderPathW;ShellExecuteW;MessageBoxW");
+      L"CoUninitialize;CoInitializeEx;RegSetValueExW;SHGetFolderPathW;ShellExecuteExW;MessageBoxW");
+  ASSERT_STARTED(run.outcome);
   EXPECT_BOX(run.outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -368,13 +376,15 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   }
   EXPECT_EQ(marks, 1);
 
-  // COM initialised and uninitialised around each shortcut, once each.
+  // COM initialised and uninitialised around each shortcut, once each, then
+  // around the shell's start of the app (no browser here).
   std::vector<std::string> com;
   for (const bench::TracedCall& call : calls)
     if (call.function.find(".Co") != std::string::npos)
       com.push_back(call.function.substr(call.function.find('.') + 1));
   EXPECT_EQ(com, (std::vector<std::string>{"CoInitialize", "CoCreateInstance", "CoUninitialize",
-                                           "CoInitialize", "CoCreateInstance", "CoUninitialize"}));
+                                           "CoInitialize", "CoCreateInstance", "CoUninitialize",
+                                           "CoInitializeEx", "CoUninitialize"}));
 
   // Each text value written with its terminating NUL in its byte count.
   const std::pair<std::string, std::wstring> texts[] = {

@@ -34,17 +34,19 @@ class LauncherTest : public BenchTest {
     }
   }
 
-  // Opens the app with "/app" from folder and returns the one start seen.
-  bench::RecordedStart OpenApp(const std::wstring& folder) {
+  // Opens the app with "/app" from folder and gives the one start seen.
+  void OpenApp(const std::wstring& folder, bench::RecordedStart& start) {
+    start = bench::RecordedStart();
     bench::RunOutcome outcome =
         bench::Run(bench::QuotedProgram(bench::ProgramUnderTest(), L"/app"), folder.c_str());
+    ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(outcome.box.window, nullptr);
     std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
     Sleep(300);  // a second start, which must not come, would show by now
     starts = bench::RecordedStarts();
     EXPECT_EQ(starts.size(), 1u) << "the app must be opened exactly once";
-    return starts.empty() ? bench::RecordedStart() : starts[0];
+    if (!starts.empty()) start = starts[0];
   }
 
   std::wstring ProfileFolder() const { return InstallFolder() + L"\\profile"; }
@@ -93,7 +95,8 @@ TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
     bench::RemoveBrowserCandidates();
     bench::ClearRecorderLog();
     for (int i = 0; i < 4; ++i) Place(i, c.placed[i]);
-    bench::RecordedStart start = OpenApp(CaseFolder());
+    bench::RecordedStart start;
+    ASSERT_NO_FATAL_FAILURE(OpenApp(CaseFolder(), start));
     if (c.expectedCandidate < 0)
       ExpectShellOpened(start);
     else
@@ -120,7 +123,8 @@ TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
     bench::ClearRecorderLog();
     UseLocalAppData(c.localAppData);
     Place(0, Browser);
-    bench::RecordedStart start = OpenApp(CaseFolder());
+    bench::RecordedStart start;
+    ASSERT_NO_FATAL_FAILURE(OpenApp(CaseFolder(), start));
     if (c.fits) {
       ExpectBrowserStart(start, 0, CaseFolder());
     } else {
@@ -137,6 +141,7 @@ TEST_F(LauncherTest, StartedBrowsersHandlesAreClosed) {
   bench::TracedRun run = bench::RunTraced(bench::ProgramUnderTest(),
                                           bench::QuotedProgram(bench::ProgramUnderTest(), L"/app"),
                                           L"CreateProcessW;CloseHandle;CreateFileW;CreateMutexW");
+  ASSERT_STARTED(run.outcome);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
   int started = 0;
@@ -146,6 +151,46 @@ TEST_F(LauncherTest, StartedBrowsersHandlesAreClosed) {
       EXPECT_EQ(bench::OtherHandlesClosedAfter(run.calls, i), 2u);
     }
   EXPECT_EQ(started, 1);
+}
+
+// The shell is asked as the platform asks: COM initialised apartment-threaded
+// with OLE1 DDE off before ShellExecuteExW and uninitialised after it, and
+// SEE_MASK_NOASYNC, since the program ends right after the call. Wine starts
+// the handler alike without them: the relay trace shows the calls, and Wine's
+// exec channel the mask inside the structure the call is given.
+TEST_F(LauncherTest, ShellIsAskedWithComAndWithoutAsyncStart) {
+  bench::TracedRun run = bench::RunTraced(
+      bench::ProgramUnderTest(), bench::QuotedProgram(bench::ProgramUnderTest(), L"/app"),
+      L"ShellExecuteW;ShellExecuteExW;CoInitialize;CoInitializeEx;CoUninitialize", nullptr,
+      bench::CloseBy::OkButton, L",+exec");
+  ASSERT_STARTED(run.outcome);
+  EXPECT_EQ(run.outcome.exitCode, 0u);
+  std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
+  ASSERT_EQ(starts.size(), 1u);
+  ExpectShellOpened(starts[0]);
+
+  std::vector<std::string> names;
+  for (const bench::TracedCall& call : run.calls)
+    names.push_back(call.function.substr(call.function.find('.') + 1));
+  ASSERT_EQ(names, (std::vector<std::string>{"CoInitializeEx", "ShellExecuteExW", "CoUninitialize"}));
+  const bench::TracedCall& com = run.calls[0];
+  ASSERT_EQ(com.arguments.size(), 2u);
+  EXPECT_EQ(com.arguments[0].value, "00000000");
+  EXPECT_EQ(strtoul(com.arguments[1].value.c_str(), nullptr, 16),
+            static_cast<unsigned long>(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  EXPECT_EQ(run.calls[1].result, "00000001") << "ShellExecuteExW failed";
+
+  // What the call was given, as Wine's exec channel prints it on entry.
+  std::vector<std::string> given;
+  for (const std::string& line : run.channelLines)
+    if (line.rfind("trace:exec:", 0) == 0 && line.find(" mask=") != std::string::npos)
+      given.push_back(line);
+  ASSERT_FALSE(given.empty()) << "Wine's exec channel printed no call";
+  const std::string& first = given[0];
+  EXPECT_NE(first.find(" mask=0x00000100 "), std::string::npos) << first;
+  EXPECT_NE(first.find("verb=L\"open\""), std::string::npos) << first;
+  EXPECT_NE(first.find("file=L\"" + bench::Narrow(kAppUrl) + "\""), std::string::npos) << first;
+  EXPECT_NE(first.find("show=0x00000001"), std::string::npos) << first;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
     std::wstring program = Download(L"Velmarinth Quorv setup.exe");
     std::wstring installFolder = folders.localAppData + L"\\VelmarinthQuorv";
     bench::RunOutcome outcome = bench::Run(Expand(c.commandLine, program));
-    ASSERT_TRUE(outcome.started);
+    ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.exitCode, 0u);
     bool installed = bench::Exists(installFolder + L"\\VelmarinthQuorv.exe");
     EXPECT_STREQ(SeenName(Observe(outcome, installed)), SeenName(c.expected))
@@ -86,6 +86,7 @@ TEST_F(ModeTest, SlashesInsideAnUnquotedProgramNameAreNotSwitches) {
   for (wchar_t& c : slashed)
     if (c == L'\\') c = L'/';
   bench::RunOutcome outcome = bench::Run(slashed);
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
@@ -112,6 +113,7 @@ TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {
     onDisk += L"\\VelmarinthQuorv.exe";
     bench::CopyProgram(bench::ProgramUnderTest(), onDisk);
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(onDisk, L""));
+    ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.box.window, nullptr) << bench::Narrow(outcome.box.text);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
@@ -124,6 +126,7 @@ TEST_F(ModeTest, UninstallSwitchWinsForTheInstalledCopy) {
   bench::MakeFolders(InstallFolder());
   bench::CopyProgram(bench::ProgramUnderTest(), InstalledProgram());
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(InstalledProgram(), L"/uninstall"));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
 }
@@ -137,6 +140,7 @@ TEST_F(ModeTest, InstalledProgramUnderAnotherDriveFailsToCopyOverItself) {
   std::wstring sameFile = bench::OnDriveZ(InstalledProgram());
   ASSERT_TRUE(bench::Exists(sameFile));
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(sameFile, L""));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
   EXPECT_EQ(outcome.exitCode, 1u);
   EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()));

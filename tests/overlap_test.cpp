@@ -46,8 +46,9 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
       lock = CreateMutexW(nullptr, TRUE, kRunLock);
     }
     ASSERT_NE(lock, nullptr);
-    PROCESS_INFORMATION run =
+    bench::Process run =
         bench::Start(bench::QuotedProgram(download, c.uninstall ? L"/uninstall" : L""));
+    ASSERT_STARTED(run);
     bench::MessageBoxSeen box = bench::WaitForMessageBox(c.holderDied ? bench::kPatienceMs : 2000, run.dwProcessId);
     if (!c.holderDied) {
       EXPECT_EQ(box.window, nullptr) << "it did not wait: " << bench::Narrow(box.text);
@@ -87,13 +88,15 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
     std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
-    PROCESS_INFORMATION uninstall = bench::Start(
+    bench::Process uninstall = bench::Start(
         c.fromDownload ? bench::QuotedProgram(download, L"/uninstall") : UninstallString());
+    ASSERT_STARTED(uninstall);
     bench::MessageBoxSeen uninstallBox = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
     ASSERT_NE(uninstallBox.window, nullptr);
     EXPECT_EQ(bench::Narrow(uninstallBox.text), kUninstalledText);
 
-    PROCESS_INFORMATION install = bench::Start(bench::QuotedProgram(download, L""));
+    bench::Process install = bench::Start(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(install);
     bench::MessageBoxSeen early = bench::WaitForMessageBox(1500, install.dwProcessId);
     EXPECT_EQ(early.window, nullptr) << "the install did not wait: " << bench::Narrow(early.text);
     bench::CloseMessageBox(uninstallBox.window);
@@ -116,7 +119,8 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
 TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   InstallWithProfile();
   std::wstring command = UninstallString();
-  PROCESS_INFORMATION uninstall = bench::Start(command);
+  bench::Process uninstall = bench::Start(command);
+  ASSERT_STARTED(uninstall);
   bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
@@ -140,6 +144,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
 
   CloseHandle(browser);
   bench::RunOutcome again = bench::Run(UninstallString());
+  ASSERT_STARTED(again);
   EXPECT_BOX(again, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(again.exitCode, 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
@@ -150,7 +155,8 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
 // first, as every install does, and the folder is then its own.
 TEST_F(OverlapTest, InstallThatTookNoLockKeepsTheFolder) {
   InstallWithProfile();
-  PROCESS_INFORMATION uninstall = bench::Start(UninstallString());
+  bench::Process uninstall = bench::Start(UninstallString());
+  ASSERT_STARTED(uninstall);
   bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   ASSERT_TRUE(DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str()));

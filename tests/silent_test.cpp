@@ -8,7 +8,7 @@ namespace {
 class SilentTest : public BenchTest {
  protected:
   static void ExpectNoWindow(const bench::RunOutcome& outcome) {
-    ASSERT_TRUE(outcome.started);
+    ASSERT_STARTED(outcome);
     EXPECT_TRUE(outcome.windowsShown.empty())
         << "a window showed: " << bench::Narrow(outcome.windowsShown[0]);
   }

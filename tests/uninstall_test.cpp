@@ -13,6 +13,7 @@ class UninstallTest : public BenchTest {
   // two seconds and a margin.
   void Uninstall(const std::wstring& commandLine, const wchar_t* folder = nullptr) {
     bench::RunOutcome outcome = bench::Run(commandLine, folder);
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     WaitUntilGone(InstallFolder(), bench::kPatienceMs);
@@ -45,7 +46,8 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   InstallWithProfile();
   std::wstring command = UninstallString();
   ASSERT_EQ(bench::Narrow(command), bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
-  PROCESS_INFORMATION process = bench::Start(command, nullptr, DETACHED_PROCESS);
+  bench::Process process = bench::Start(command, nullptr, DETACHED_PROCESS);
+  ASSERT_STARTED(process);
   bench::MessageBoxSeen box = bench::WaitForMessageBox();
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
@@ -145,6 +147,7 @@ TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
   bench::MakeFolders(folders.localAppData + L"\\Velmarinth");
   bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\Velmarinth\\more.txt", "user data");
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
   Sleep(3500);
@@ -180,6 +183,7 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
                                 FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     bench::RunOutcome outcome = bench::Run(UninstallString());
+    ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
     EXPECT_EQ(outcome.exitCode, 1u);
     Sleep(3000);  // a removal would have struck by now
@@ -240,10 +244,12 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
     bench::RunOutcome uninstall = bench::Run(UninstallString());
+    ASSERT_STARTED(uninstall);
     EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
     DWORD closed = GetTickCount();
     std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
-    PROCESS_INFORMATION install = bench::Start(bench::QuotedProgram(download, L""));
+    bench::Process install = bench::Start(bench::QuotedProgram(download, L""));
+    ASSERT_STARTED(install);
     ASSERT_LT(GetTickCount() - closed, 1000u);
     bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, install.dwProcessId);
     ASSERT_NE(box.window, nullptr);
@@ -272,6 +278,7 @@ TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
     InstallWithProfile();
     run = bench::RunTraced(InstalledProgram(), UninstallString(),
                            L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
+    ASSERT_STARTED(run.outcome);
     std::vector<bench::TracedCall> starts = bench::CallsOf(run.calls, "KERNEL32.CreateProcessW");
     if (attempt == 2 || starts.size() != 1 || starts[0].result != "00000000") break;
     std::cout << "Wine refused to start the interpreter; once more. Wine said meanwhile:\n";
@@ -323,6 +330,7 @@ TEST_F(UninstallTest, ReadOnlyProfileFileGoesWithTheRest) {
 TEST_F(UninstallTest, FileInTheInstallFoldersPlaceIsKept) {
   bench::WriteBytes(InstallFolder(), "user file");
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
+  ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
   Sleep(3500);
   EXPECT_EQ(bench::ReadBytes(InstallFolder()), "user file");

@@ -58,8 +58,8 @@ called = {
                      "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
     "user32.dll": {"MessageBoxW"},
     "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteKeyW"},
-    "shell32.dll": {"SHGetFolderPathW", "ShellExecuteW"},
-    "ole32.dll": {"CoInitialize", "CoCreateInstance", "CoUninitialize"},
+    "shell32.dll": {"SHGetFolderPathW", "ShellExecuteExW"},
+    "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoCreateInstance", "CoUninitialize"},
 }
 imported = {}
 for entry in pe.DIRECTORY_ENTRY_IMPORT:

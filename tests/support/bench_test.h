@@ -19,6 +19,13 @@ constexpr char kStillOpenText[] =
 // DisplayVersion, QuietUninstallString.
 constexpr size_t kEntryValues = 8;
 
+// A start the bench could not make stops the test, with the platform's error:
+// the program never ran, so nothing after it would say anything of it.
+// run is a bench::RunOutcome or a bench::Process.
+#define ASSERT_STARTED(run)                                                     \
+  ASSERT_TRUE((run).started) << "the bench could not start the program, "       \
+                             << bench::ErrorText((run).startError)
+
 class BenchTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -60,7 +67,9 @@ class BenchTest : public testing::Test {
 
   // A complete install from source; its launch is waited for, then forgotten.
   void InstallFrom(const std::wstring& source) {
-    ASSERT_EQ(bench::Run(bench::QuotedProgram(source, L"")).exitCode, 0u);
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
+    ASSERT_STARTED(outcome);
+    ASSERT_EQ(outcome.exitCode, 0u);
     ASSERT_EQ(bench::WaitForStarts(1).size(), 1u);
     bench::ClearRecorderLog();
   }

@@ -1,6 +1,9 @@
 #include "processes.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <iostream>
 
 #include "text.h"
 
@@ -18,26 +21,52 @@ std::wstring OnDriveZ(const std::wstring& path) {
   return L"Z:" + driveC + path.substr(2);
 }
 
-PROCESS_INFORMATION Start(const std::wstring& commandLine, const wchar_t* folder,
-                          DWORD creationFlags) {
-  std::wstring writable = commandLine;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr,
-                      folder, &startup, &process))
-    process = PROCESS_INFORMATION{};
+void (*afterRefusedStart)(int attempt) = nullptr;
+
+std::string ErrorText(DWORD error) {
+  wchar_t text[512] = L"";
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, text, 512, nullptr);
+  while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r')) text[--length] = 0;
+  return "error " + std::to_string(error) + (length ? " (" + Narrow(text) + ")" : std::string());
+}
+
+Process Start(const std::wstring& commandLine, const wchar_t* folder, DWORD creationFlags) {
+  Process process = {};
+  for (int attempt = 1; attempt <= kStartTries; ++attempt) {
+    std::wstring writable = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started = {};
+    if (CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr,
+                       folder, &startup, &started)) {
+      static_cast<PROCESS_INFORMATION&>(process) = started;
+      process.started = true;
+      process.startError = 0;
+      return process;
+    }
+    process.startError = GetLastError();
+    process.refusals.push_back(process.startError);
+    std::cout << "The bench's start was refused (try " << attempt << " of " << kStartTries
+              << ", " << ErrorText(process.startError) << "): " << Narrow(commandLine)
+              << std::endl;
+    if (afterRefusedStart) afterRefusedStart(attempt);
+    if (attempt < kStartTries) Sleep(kStartRetryMs);
+  }
+  ADD_FAILURE() << "The bench could not start " << Narrow(commandLine) << ": refused "
+                << kStartTries << " times, last with " << ErrorText(process.startError)
+                << ". The program never ran; this is no result of it.";
   return process;
 }
 
 DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs) {
-  if (!process.hProcess) return 0xDEADu;
+  if (!process.hProcess) return kNeverStarted;
   if (WaitForSingleObject(process.hProcess, waitMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  process = PROCESS_INFORMATION{};
+  process.hProcess = process.hThread = nullptr;
   return code;
 }
 

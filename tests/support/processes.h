@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -17,13 +18,38 @@ std::wstring OnDriveZ(const std::wstring& path);
 // slow, busy machine needs, since each wait ends as soon as it comes.
 constexpr DWORD kPatienceMs = 60000;
 
+// A process the bench started, or why it could not start it: started is
+// false and startError is CreateProcessW's last error when every try was
+// refused. refusals holds the error of each try that was refused.
+struct Process : PROCESS_INFORMATION {
+  bool started = false;
+  DWORD startError = 0;
+  std::vector<DWORD> refusals;
+};
+
+// The exit code a run that never started is given: never STILL_ACTIVE, so
+// that it cannot read as a program that did not end.
+constexpr DWORD kNeverStarted = 0xFFFFFFFFu;
+
+// How often and how far apart a start the platform refuses is tried.
+constexpr int kStartTries = 5;
+constexpr DWORD kStartRetryMs = 500;
+
 // Starts commandLine exactly as given, in folder (null: the test's own).
 // Without creation flags it shares the test's console, which a child of the
 // program then inherits; DETACHED_PROCESS starts it as the shell does, with
 // none, so that a console program it starts without CREATE_NO_WINDOW shows one.
-PROCESS_INFORMATION Start(const std::wstring& commandLine, const wchar_t* folder = nullptr,
-                          DWORD creationFlags = 0);
-// The exit code, or STILL_ACTIVE after waitMs.
+// A refused start is tried again, kStartTries in all, each refusal printed
+// with its error; refused every time, it is a failure of the test, with the
+// error (the program never ran: nothing it does is retried).
+Process Start(const std::wstring& commandLine, const wchar_t* folder = nullptr,
+              DWORD creationFlags = 0);
+// Called after each refused try, before the wait; null unless a test of the
+// bench itself sets it.
+extern void (*afterRefusedStart)(int attempt);
+// "error 2 (The system cannot find the file specified.)"
+std::string ErrorText(DWORD error);
+// The exit code, STILL_ACTIVE after waitMs (it still runs), or kNeverStarted.
 DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = kPatienceMs);
 // Command line with the program under test quoted, then tail.
 std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail);

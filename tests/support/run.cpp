@@ -6,14 +6,15 @@
 namespace bench {
 
 RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy how) {
-  PROCESS_INFORMATION process = Start(commandLine, folder);
+  Process process = Start(commandLine, folder);
   return AnswerAndWait(process, how);
 }
 
 RunOutcome RunUnattended(const std::wstring& commandLine) {
-  PROCESS_INFORMATION process = Start(commandLine);
+  Process process = Start(commandLine);
   RunOutcome outcome;
-  outcome.started = process.hProcess != nullptr;
+  outcome.started = process.started;
+  outcome.startError = process.startError;
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT &&
@@ -29,9 +30,10 @@ RunOutcome RunUnattended(const std::wstring& commandLine) {
   return outcome;
 }
 
-RunOutcome AnswerAndWait(PROCESS_INFORMATION& process, CloseBy how) {
+RunOutcome AnswerAndWait(Process& process, CloseBy how) {
   RunOutcome outcome;
-  outcome.started = process.hProcess != nullptr;
+  outcome.started = process.started;
+  outcome.startError = process.startError;
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT &&

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 #include "files.h"
@@ -13,7 +15,8 @@ namespace bench {
 namespace {
 
 // Runs tests/bench/small-disk and waits for the file it makes when done:
-// Wine neither waits for a Unix program nor gives its exit code back.
+// Wine neither waits for a Unix program nor gives its exit code back. A
+// helper that did not start or never finished is a failure of the bench.
 void SmallDisk(const wchar_t* verb, const std::wstring& folder, unsigned kib) {
   std::wstring script = Wide(BENCH_TOOLS) + L"/small-disk";
   std::replace(script.begin(), script.end(), L'/', L'\\');
@@ -24,10 +27,16 @@ void SmallDisk(const wchar_t* verb, const std::wstring& folder, unsigned kib) {
     std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
     return L"\"" + unixPath + L"\"";
   };
-  PROCESS_INFORMATION process = Start(L"\"Z:" + script + L"\" " + verb + L" " + unix(folder) +
-                                      L" " + std::to_wstring(kib) + L" " + unix(done));
+  std::wstring command = L"\"Z:" + script + L"\" " + verb + L" " + unix(folder) + L" " +
+                         std::to_wstring(kib) + L" " + unix(done);
+  Process process = Start(command);
+  if (!process.started) return;  // Start has failed the test with the error
   WaitExit(process);
-  for (int i = 0; i < 500 && !Exists(done); ++i) Sleep(20);
+  DWORD start = GetTickCount();
+  while (!Exists(done) && GetTickCount() - start < kPatienceMs) Sleep(20);
+  if (!Exists(done))
+    ADD_FAILURE() << "The bench's small-disk helper did not finish within " << kPatienceMs
+                  << " ms: " << Narrow(command);
   DeleteFileW(done.c_str());
 }
 

@@ -161,6 +161,20 @@ std::vector<std::string> WineMessages(const std::string& trace) {
   return messages;
 }
 
+std::vector<std::string> ChannelLines(const std::string& trace, unsigned long processId) {
+  std::vector<std::string> found;
+  for (const std::string& text : Lines(trace)) {
+    unsigned long process = 0, thread = 0;
+    int prefix = 0;
+    if (sscanf(text.c_str(), "%lx:%lx:%n", &process, &thread, &prefix) != 2 || !prefix ||
+        process != processId || text.compare(prefix, 5, "Call ") == 0 ||
+        text.compare(prefix, 5, "Ret  ") == 0)
+      continue;
+    found.push_back(text.substr(prefix));
+  }
+  return found;
+}
+
 bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned long long& size) {
   std::string image = ReadBytes(program);
   if (image.size() < 0x40) return false;
@@ -179,7 +193,8 @@ bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned 
 }
 
 TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine,
-                    const std::wstring& functions, const wchar_t* folder, CloseBy how) {
+                    const std::wstring& functions, const wchar_t* folder, CloseBy how,
+                    const std::wstring& channels) {
   TracedRun traced;
   HKEY key;
   RegCreateKeyExW(HKEY_CURRENT_USER, kRelayKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
@@ -187,8 +202,8 @@ TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine
                  static_cast<DWORD>((functions.size() + 1) * sizeof(wchar_t)));
   std::wstring traceFile = ErrorOutputFile();
   size_t before = ReadBytes(traceFile).size();
-  SetEnvironmentVariableW(L"WINEDEBUG", L"+pid,+relay");
-  PROCESS_INFORMATION process = Start(commandLine, folder);
+  SetEnvironmentVariableW(L"WINEDEBUG", (L"+pid,+relay" + channels).c_str());
+  Process process = Start(commandLine, folder);
   SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
   DWORD processId = process.dwProcessId;
   traced.outcome = AnswerAndWait(process, how);
@@ -200,6 +215,7 @@ TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine
   traced.wineMessages = WineMessages(trace);
   if (processId && ImageRange(program, base, size) && !trace.empty())
     traced.calls = ProgramCalls(trace, processId, base, size);
+  if (processId) traced.channelLines = ChannelLines(trace, processId);
   return traced;
 }
 

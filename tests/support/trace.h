@@ -40,14 +40,21 @@ bool ImageRange(const std::wstring& program, unsigned long long& base, unsigned 
 // Runs commandLine as Run does, with the relay trace on for the functions
 // named (Wine's RelayInclude list, "KERNEL32.DeleteFileW;ole32.CoInitialize"),
 // and gives the program's own calls of them. program is the file started.
+// channels adds Wine's debug channels (",+exec"): what they print for the
+// program's process is in channelLines, each without its process and thread.
 struct TracedRun {
   RunOutcome outcome;
   std::vector<TracedCall> calls;
   std::vector<std::string> wineMessages;  // Wine's own errors meanwhile, any process's
+  std::vector<std::string> channelLines;  // "trace:exec:SHELL_execute mask=0x00000100 ..."
 };
 TracedRun RunTraced(const std::wstring& program, const std::wstring& commandLine,
                     const std::wstring& functions, const wchar_t* folder = nullptr,
-                    CloseBy how = CloseBy::OkButton);
+                    CloseBy how = CloseBy::OkButton, const std::wstring& channels = L"");
+
+// The lines of trace of process processId that are neither a relay's Call nor
+// its Ret, each without its "pid:tid:" prefix.
+std::vector<std::string> ChannelLines(const std::string& trace, unsigned long processId);
 
 // The lines of trace in which Wine itself reports a failure: its err channel
 // ("0158:02d4:err:module:...") and what its loader and preloader print without

@@ -1,0 +1,36 @@
+#!/bin/sh
+# The bench's runner says when the fault is the bench's: a program wine never
+# started is tried again and then fails as the bench's (never as an exit code
+# of the program, never as a pass), a display that is gone stops the run, and
+# a program that started passes its own exit code through.
+# Usage: wine_run_test.sh <wine-run> <bench-dir> <recorder.exe> <test-program.exe> <scratch-dir>
+set -u
+wine_run="$1"; bench="$2"; recorder="$3"; program="$4"; scratch="$5"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# A program that makes no start mark (the recorder exits 0 without one).
+out="$(sh "$wine_run" --started-mark "$bench" "$recorder" 2>&1)"; rc=$?
+rm -f "$bench/prefix/drive_c/bench/recorder.log"
+[ $rc -ne 0 ] || fail "a program never marked as started passed: $out"
+[ "$(printf '%s\n' "$out" | grep -c "without starting .*recorder.exe (try [123] of 3)")" -eq 3 ] ||
+  fail "not three tries, each said: $out"
+printf '%s\n' "$out" | grep -q "the bench could not start .*recorder.exe: this is no result of the program" ||
+  fail "not named the bench's failure: $out"
+
+# A test program: started at once, its exit code its own.
+out="$(sh "$wine_run" --started-mark "$bench" "$program" --gtest_filter=NoSuchTest 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "a test program that ran gave $rc: $out"
+printf '%s\n' "$out" | grep -q "without starting" && fail "a started program was called not started: $out"
+
+# A bench whose display has ended.
+rm -rf "$scratch"; mkdir -p "$scratch/home"
+sh -c 'exit 0' & gone=$!; wait $gone
+echo ":99" >"$scratch/display"; echo "$gone" >"$scratch/xvfb.pid"
+out="$(sh "$wine_run" --started-mark "$scratch" "$program" 2>&1)"; rc=$?
+[ $rc -ne 0 ] || fail "ran on a display that is gone: $out"
+printf '%s\n' "$out" | grep -q "the bench's display :99 is gone" || fail "no word of the display: $out"
+rm -rf "$scratch"
+
+[ $failures -eq 0 ] && echo "wine-run tells the bench's faults from the program's"
+[ $failures -eq 0 ]

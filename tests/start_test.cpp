@@ -1,0 +1,80 @@
+// The bench's own start of a program: one it could not start is a failure of
+// its own, with the platform's error, never an exit code; one the platform
+// refused at first is tried again, and each refusal is printed.
+#include "bench_test.h"
+
+#include <gtest/gtest-spi.h>
+
+namespace {
+
+class StartTest : public BenchTest {};
+
+// Every way the support starts a program, given a file that is not there.
+TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
+  enum Way { Run, StartAndWait, RunTraced };
+  const struct { const char* what; Way way; } cases[] = {
+      {"a run, its message answered", Run},
+      {"a process started and waited for", StartAndWait},
+      {"a traced run", RunTraced},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::wstring missing = CaseFolder() + L"\\VelmarinthQuorv.exe";
+    std::wstring command = bench::QuotedProgram(missing, L"/app");
+    bool started = true;
+    DWORD error = 0, exitCode = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_NONFATAL_FAILURE(
+        {
+          if (c.way == StartAndWait) {
+            bench::Process process = bench::Start(command);
+            started = process.started;
+            error = process.startError;
+            EXPECT_EQ(process.refusals, std::vector<DWORD>(bench::kStartTries, ERROR_FILE_NOT_FOUND));
+            exitCode = bench::WaitExit(process);
+          } else {
+            bench::RunOutcome outcome = c.way == Run ? bench::Run(command)
+                                                     : bench::RunTraced(missing, command, L"CreateFileW").outcome;
+            started = outcome.started;
+            error = outcome.startError;
+            exitCode = outcome.exitCode;
+          }
+        },
+        "The bench could not start \"" + bench::Narrow(missing) + "\" /app: refused 5 times, last with error 2 (");
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_NE(exitCode, static_cast<DWORD>(STILL_ACTIVE)) << "reads as a program that did not end";
+    EXPECT_EQ(exitCode, bench::kNeverStarted);
+    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("(try 5 of 5, error 2 ("), std::string::npos) << printed;
+  }
+}
+
+std::wstring lateProgram;
+void PutTheProgramInPlace(int attempt) {
+  if (attempt == 1) bench::CopyProgram(bench::RecorderProgram(), lateProgram);
+}
+
+// The program file put in place only after the first try: the second start
+// is the program's run, and the refusal before it is in the test's output.
+TEST_F(StartTest, StartRefusedOnceIsTriedAgain) {
+  lateProgram = CaseFolder() + L"\\late.exe";
+  bench::afterRefusedStart = PutTheProgramInPlace;
+  testing::internal::CaptureStdout();
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(lateProgram, L"once"));
+  std::string printed = testing::internal::GetCapturedStdout();
+  bench::afterRefusedStart = nullptr;
+  std::cout << printed;
+  ASSERT_STARTED(outcome);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(bench::Narrow(starts[0].command), bench::Narrow(bench::QuotedProgram(lateProgram, L"once")));
+  EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("try 2 of 5"), std::string::npos) << printed;
+}
+
+}  // namespace
