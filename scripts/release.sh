@@ -67,7 +67,7 @@ fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
 # The version by the configure's own rules, with its message.
 version_check="$(cmake -DAppVersion="$version" -P cmake/AppVersion.cmake 2>&1)" ||
-  fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | tr '\n' ' ')"
+  fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
 case "$download_url" in
   ""|https://?*) ;;
   *) fail "--download-url must be an https address: '$download_url'" ;;

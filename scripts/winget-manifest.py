@@ -27,7 +27,8 @@ def write(path, schema, document):
     with open(path, "w", encoding="utf-8") as out:
         out.write("# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.%s.schema.json\n"
                   % (schema, MANIFEST_VERSION))
-        yaml.safe_dump(document, out, sort_keys=False, allow_unicode=True, default_flow_style=False)
+        yaml.safe_dump(document, out, sort_keys=False, allow_unicode=True, default_flow_style=False,
+                       width=4096)
 
 
 def main(out_dir, version, url, shipped):
