@@ -54,12 +54,12 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
-static int FailInstall() {
-  MessageBoxW(nullptr, CopyFailedMessage, DISPLAY_NAME, MB_OK | MB_ICONERROR);
+static int FailInstall(bool silent) {
+  if (!silent) MessageBoxW(nullptr, CopyFailedMessage, DISPLAY_NAME, MB_OK | MB_ICONERROR);
   return 1;
 }
 
-static int Setup() {
+static int Setup(bool silent) {
   PathBuffer installFolder, installedProgram, pendingProgram, removalMark, ownPath;
   if (!ComposeInstallFolder(installFolder) ||
       !ComposeInstalledProgram(installFolder, installedProgram) ||
@@ -67,7 +67,7 @@ static int Setup() {
                    pendingProgram) ||
       !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
       !ComposeOwnPath(ownPath))
-    return FailInstall();
+    return FailInstall(silent);
 
   // An uninstall's removal may still be waiting: without its mark it leaves
   // the folder alone.
@@ -75,7 +75,7 @@ static int Setup() {
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
-    return FailInstall();
+    return FailInstall(silent);
 
   PathBuffer shortcut;
   if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
@@ -84,14 +84,16 @@ static int Setup() {
     CreateShortcut(shortcut, installedProgram, installFolder);
   RegisterUninstallEntry(installedProgram);
 
+  // Unattended, the app is not opened: nobody is there to use it.
+  if (silent) return 0;
   MessageBoxW(nullptr, InstalledMessage, DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
   LaunchApp();
   return 0;
 }
 
-int RunSetup() {
+int RunSetup(bool silent) {
   HANDLE runLock = WaitForRunLock();
-  int exitCode = Setup();
+  int exitCode = Setup(silent);
   ReleaseRunLock(runLock);
   return exitCode;
 }

@@ -7,4 +7,6 @@
 // follows, and an installed program that was there stays as it was). A path that does not fit
 // its buffer fails the same way, before anything is written. Cancels the
 // removal of an uninstall still waiting to run.
-int RunSetup();
+// silent: the same steps with no message box and no app start, for a
+// deployment tool that reads the exit code.
+int RunSetup(bool silent);

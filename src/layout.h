@@ -39,6 +39,9 @@ inline constexpr wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
 inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
 inline constexpr wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
 inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
+// Over the uninstall command: what deployment tools and the package manager
+// run to remove it with nobody at the screen.
+inline constexpr wchar_t QuietUninstallCommandFormat[] = L"%s /silent";
 // Run with the local app-data folder as its current folder: it names the
 // install folder relative to it, so no path ever reaches the interpreter. It
 // contains no '%', so FormatBounded copies it as it stands.

@@ -19,6 +19,11 @@ static LaunchMode ChooseLaunchMode(const char* tail) {
   return LaunchMode::Default;
 }
 
+// Takes the person out of an install or an uninstall; chooses no mode.
+static bool IsSilent(const char* tail) {
+  return tail != nullptr && strstr(tail, "/silent") != nullptr;
+}
+
 // True only when both paths are whole and name the same file as the file
 // system compares names: a cut path could equal the installed program by
 // accident.
@@ -42,7 +47,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
 
   switch (ChooseLaunchMode(tail)) {
     case LaunchMode::Uninstall:
-      return RunUninstall();
+      return RunUninstall(IsSilent(tail));
     case LaunchMode::App:
       LaunchApp();
       return 0;
@@ -54,5 +59,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
     LaunchApp();
     return 0;
   }
-  return RunSetup();
+  return RunSetup(IsSilent(tail));
 }

@@ -3,6 +3,7 @@
 #include <wchar.h>
 #include <windows.h>
 
+#include "app_version.h"
 #include "layout.h"
 
 static void SetText(HKEY key, const wchar_t* name, const wchar_t* text,
@@ -21,7 +22,7 @@ static DWORD TextByteCount(const wchar_t* text) {
 }
 
 void RegisterUninstallEntry(const wchar_t* installedProgram) {
-  PathBuffer uninstallCommand;
+  PathBuffer uninstallCommand, quietUninstallCommand;
   if (FormatBounded(uninstallCommand, PathCapacity,
                     InstallLayout::UninstallCommandFormat, installedProgram) < 0)
     return;
@@ -37,5 +38,10 @@ void RegisterUninstallEntry(const wchar_t* installedProgram) {
   SetText(key, L"Publisher", PUBLISHER_NAME, sizeof(PUBLISHER_NAME));
   SetNumber(key, L"NoModify", 1);
   SetNumber(key, L"NoRepair", 1);
+  SetText(key, L"DisplayVersion", APP_VERSION, sizeof(APP_VERSION));
+  if (FormatBounded(quietUninstallCommand, PathCapacity,
+                    InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0)
+    SetText(key, L"QuietUninstallString", quietUninstallCommand,
+            TextByteCount(quietUninstallCommand));
   RegCloseKey(key);
 }

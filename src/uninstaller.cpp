@@ -44,14 +44,15 @@ static bool WriteRemovalMark(const wchar_t* removalMark) {
   return true;
 }
 
-static int SayStillOpen() {
-  MessageBoxW(nullptr,
-              DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
-              DISPLAY_NAME, MB_OK | MB_ICONWARNING);
+static int SayStillOpen(bool silent) {
+  if (!silent)
+    MessageBoxW(nullptr,
+                DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
+                DISPLAY_NAME, MB_OK | MB_ICONWARNING);
   return 1;
 }
 
-static int Uninstall() {
+static int Uninstall(bool silent) {
   PathBuffer localAppData, installFolder, installedProgram, removalMark;
   QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
   // With no app-data folder the interpreter would stand somewhere else; a cut
@@ -65,7 +66,7 @@ static int Uninstall() {
   if (installFolderFits) SetCurrentDirectoryW(localAppData);
   // The app's browser holds its profile's lock file while its window is open,
   // and a helper of it may hold other files: then nothing goes.
-  if (installFolderFits && !InstallContentCanGo(installFolder)) return SayStillOpen();
+  if (installFolderFits && !InstallContentCanGo(installFolder)) return SayStillOpen(silent);
 
   PathBuffer shortcut;
   if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut)) DeleteFileW(shortcut);
@@ -73,8 +74,9 @@ static int Uninstall() {
   RegDeleteKeyW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
   bool removalPending = installFolderFits && WriteRemovalMark(removalMark);
 
-  MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", DISPLAY_NAME,
-              MB_OK | MB_ICONINFORMATION);
+  if (!silent)
+    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", DISPLAY_NAME,
+                MB_OK | MB_ICONINFORMATION);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
   if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES)
@@ -86,15 +88,15 @@ static int Uninstall() {
     DeleteFileW(removalMark);
     if (ComposeInstalledProgram(installFolder, installedProgram))
       RegisterUninstallEntry(installedProgram);
-    return SayStillOpen();
+    return SayStillOpen(silent);
   }
   StartRemoval(localAppData);
   return 0;
 }
 
-int RunUninstall() {
+int RunUninstall(bool silent) {
   HANDLE runLock = WaitForRunLock();
-  int exitCode = Uninstall();
+  int exitCode = Uninstall(silent);
   ReleaseRunLock(runLock);
   return exitCode;
 }

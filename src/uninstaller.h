@@ -12,4 +12,5 @@
 // folder two seconds later, when this program has ended, unless an install
 // has come in between. Only a folder is removed; paths that do not fit are
 // left alone.
-int RunUninstall();
+// silent: no message box; the look after the message comes at once.
+int RunUninstall(bool silent);

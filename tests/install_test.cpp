@@ -29,18 +29,22 @@ class InstallTest : public BenchTest {
     EXPECT_EQ(link.iconIndex, 0);
   }
 
-  void ExpectUninstallEntry() {
+  // quiet: whether the quiet command fits, 21 characters longer than the path.
+  void ExpectUninstallEntry(bool quiet = true) {
     std::wstring command = L"\"" + InstalledProgram() + L"\" /uninstall";
-    const std::pair<std::wstring, bench::RegistryValue> expected[] = {
+    std::vector<std::pair<std::wstring, bench::RegistryValue>> expected = {
         {L"DisplayName", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv")}},
         {L"DisplayIcon", {REG_SZ, Utf16Bytes(InstalledProgram())}},
         {L"UninstallString", {REG_SZ, Utf16Bytes(command)}},
         {L"Publisher", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv Productions")}},
         {L"NoModify", {REG_DWORD, DwordBytes(1)}},
         {L"NoRepair", {REG_DWORD, DwordBytes(1)}},
+        {L"DisplayVersion", {REG_SZ, Utf16Bytes(bench::Wide(BENCH_APP_VERSION))}},
     };
+    if (quiet)
+      expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
     // The registry keeps no order of writing: Wine lists values by name.
-    ASSERT_EQ(bench::UninstallValues().size(), 6u);
+    ASSERT_EQ(bench::UninstallValues().size(), expected.size());
     for (const auto& value : expected) {
       SCOPED_TRACE(bench::Narrow(value.first));
       bench::RegistryValue stored = Value(value.first);
@@ -92,6 +96,7 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   EXPECT_EQ(Value(L"DisplayIcon").data.size(), 122u);
   EXPECT_EQ(Value(L"UninstallString").data.size(), 148u);
   EXPECT_EQ(Value(L"Publisher").data.size(), 58u);
+  EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 164u);
 
   // Kept for the independent reader (lnkinfo) that runs after this test.
   bench::MakeFolders(L"C:\\bench\\artifacts");
@@ -208,14 +213,16 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   }
 }
 
-// Lengths at the edges of what fits: 210 is the longest local app-data folder
-// whose uninstall command fits; 223 the longest whose installed program fits.
+// Lengths at the edges of what fits: 202 is the longest local app-data folder
+// whose quiet uninstall command fits, 210 the longest whose uninstall command
+// fits; 223 the longest whose installed program fits.
 TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   std::wstring root = CaseFolder() + L"\\";
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
-  const struct { size_t length; bool installs; bool entry; } cases[] = {
-      {210, true, true}, {211, true, false}, {223, true, false}, {224, false, false},
-      {243, false, false},
+  const struct { size_t length; bool installs; bool entry; bool quiet; } cases[] = {
+      {202, true, true, true},    {203, true, true, false},   {210, true, true, false},
+      {211, true, false, false},  {223, true, false, false},  {224, false, false, false},
+      {243, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters");
@@ -241,8 +248,13 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
       EXPECT_TRUE(starts.empty()) << bench::Narrow(starts[0].command);
     }
     if (c.entry) {
-      ExpectUninstallEntry();
-      EXPECT_EQ(Value(L"UninstallString").data.size(), 260u * 2) << "259 characters";
+      ExpectUninstallEntry(c.quiet);
+      if (c.length == 202) {
+        EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 260u * 2) << "259 characters";
+      }
+      if (c.length == 210) {
+        EXPECT_EQ(Value(L"UninstallString").data.size(), 260u * 2) << "259 characters";
+      }
     } else {
       EXPECT_FALSE(bench::UninstallKeyExists()) << "an entry with a cut command was written";
     }
@@ -370,6 +382,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       {"DisplayIcon", InstalledProgram()},
       {"UninstallString", L"\"" + InstalledProgram() + L"\" /uninstall"},
       {"Publisher", L"Velmarinth Quorv Productions"},
+      {"DisplayVersion", bench::Wide(BENCH_APP_VERSION)},
+      {"QuietUninstallString", L"\"" + InstalledProgram() + L"\" /uninstall /silent"},
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text.first);

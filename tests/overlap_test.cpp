@@ -13,7 +13,7 @@ class OverlapTest : public BenchTest {
         << "the install is gone";
     EXPECT_TRUE(bench::Exists(DesktopShortcut()));
     EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-    EXPECT_EQ(bench::UninstallValues().size(), 6u);
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
       EXPECT_EQ(box.window, nullptr) << "it did not wait: " << bench::Narrow(box.text);
       if (c.uninstall) {
         EXPECT_TRUE(bench::Exists(DesktopShortcut()));
-        EXPECT_EQ(bench::UninstallValues().size(), 6u);
+        EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
       } else {
         EXPECT_FALSE(bench::Exists(InstallFolder()));
       }
@@ -135,7 +135,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
-  EXPECT_EQ(bench::UninstallValues().size(), 6u);
+  EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
   EXPECT_EQ(bench::Narrow(UninstallString()), bench::Narrow(command));
 
   CloseHandle(browser);

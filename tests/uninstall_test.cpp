@@ -185,7 +185,7 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
     Sleep(3000);  // a removal would have struck by now
     EXPECT_TRUE(bench::Exists(DesktopShortcut()));
     EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-    EXPECT_EQ(bench::UninstallValues().size(), 6u);
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     EXPECT_TRUE(bench::Exists(InstalledProgram()));
     EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
 
@@ -255,7 +255,7 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
         << "the earlier uninstall removed the new install";
     EXPECT_TRUE(bench::Exists(DesktopShortcut()));
     EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-    EXPECT_EQ(bench::UninstallValues().size(), 6u);
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     bench::WaitForStarts(1);
   }
 }

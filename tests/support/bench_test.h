@@ -15,6 +15,10 @@ constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
 constexpr char kStillOpenText[] =
     "Velmarinth Quorv is still open. Close its window, then uninstall again.";
 
+// DisplayName, DisplayIcon, UninstallString, Publisher, NoModify, NoRepair,
+// DisplayVersion, QuietUninstallString.
+constexpr size_t kEntryValues = 8;
+
 class BenchTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -72,13 +76,15 @@ class BenchTest : public testing::Test {
     ASSERT_TRUE(bench::UninstallKeyExists());
   }
 
-  // The command the list of installed programs runs.
-  static std::wstring UninstallString() {
+  // A text value of the uninstall entry, as stored.
+  static std::wstring EntryText(const std::wstring& name) {
     for (const auto& value : bench::UninstallValues())
-      if (value.first == L"UninstallString")
+      if (value.first == name)
         return std::wstring(reinterpret_cast<const wchar_t*>(value.second.data.data()));
     return L"";
   }
+  // The command the list of installed programs runs.
+  static std::wstring UninstallString() { return EntryText(L"UninstallString"); }
 
   static bool WaitUntilGone(const std::wstring& path, DWORD waitMs) {
     DWORD start = GetTickCount();

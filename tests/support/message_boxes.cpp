@@ -139,6 +139,16 @@ std::vector<HWND> VisibleWindows() {
   return windows;
 }
 
+std::vector<HWND> VisibleWindowsOf(DWORD processId) {
+  std::vector<HWND> windows;
+  for (HWND window : VisibleWindows()) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == processId) windows.push_back(window);
+  }
+  return windows;
+}
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[256] = L"";
   GetClassNameW(window, name, 256);

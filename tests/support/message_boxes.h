@@ -25,6 +25,8 @@ void CloseEveryMessageBox();
 const char* IconName(BoxIcon icon);
 // Every visible top-level window, as a user would see it.
 std::vector<HWND> VisibleWindows();
+// The visible top-level windows of process processId, any kind.
+std::vector<HWND> VisibleWindowsOf(DWORD processId);
 std::wstring ClassOf(HWND window);
 
 }  // namespace bench

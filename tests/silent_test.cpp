@@ -1,0 +1,143 @@
+// With nobody at the screen ("/silent"), as deployment tools and the package
+// manager run it: the same install and uninstall, no window of any kind, no
+// app, the outcome told by the exit code alone.
+#include "bench_test.h"
+
+namespace {
+
+class SilentTest : public BenchTest {
+ protected:
+  static void ExpectNoWindow(const bench::RunOutcome& outcome) {
+    ASSERT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.windowsShown.empty())
+        << "a window showed: " << bench::Narrow(outcome.windowsShown[0]);
+  }
+  static void ExpectNothingOpened() {
+    Sleep(500);  // a browser start would have been logged by now
+    auto starts = bench::RecordedStarts();
+    EXPECT_TRUE(starts.empty()) << "started: " << bench::Narrow(starts[0].command);
+  }
+  void ExpectInstalledFrom(const std::wstring& download) {
+    EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download));
+    for (const std::wstring& link : {DesktopShortcut(), StartMenuShortcut()}) {
+      SCOPED_TRACE(bench::Narrow(link));
+      bench::ShortcutSeen seen = bench::ReadShortcut(link);
+      EXPECT_TRUE(seen.loaded);
+      EXPECT_EQ(bench::Narrow(seen.target), bench::Narrow(InstalledProgram()));
+    }
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
+    EXPECT_EQ(bench::Narrow(EntryText(L"DisplayVersion")), BENCH_APP_VERSION);
+  }
+  std::wstring QuietUninstallString() const {
+    std::wstring command = EntryText(L"QuietUninstallString");
+    EXPECT_EQ(bench::Narrow(command),
+              bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall /silent"));
+    return command;
+  }
+};
+
+TEST_F(SilentTest, InstallAndUpdateShowNothingAndOpenNothing) {
+  const struct { const char* what; bool earlierBuild; const wchar_t* tail; } cases[] = {
+      {"a first install", false, L"/silent"},
+      {"an update over an earlier build", true, L"/silent"},
+      {"the switch inside other words", false, L"--quiet/silent=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    bench::ClearRecorderLog();
+    std::wstring download = Download();
+    if (c.earlierBuild) {
+      ASSERT_EQ(bench::RunUnattended(bench::QuotedProgram(download, L"/silent")).exitCode, 0u);
+      // Any smaller working program stands in for the earlier build.
+      bench::CopyProgram(bench::RecorderProgram(), InstalledProgram());
+      bench::DeleteUninstallKey();
+    }
+    bench::RunOutcome outcome = bench::RunUnattended(bench::QuotedProgram(download, c.tail));
+    ExpectNoWindow(outcome);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    ExpectInstalledFrom(download);
+    ExpectNothingOpened();
+  }
+}
+
+TEST_F(SilentTest, FailedCopyShowsNothingAndExitsWithOne) {
+  std::wstring download = Download();
+  InstallFrom(download);
+  std::string program = bench::ReadBytes(InstalledProgram());
+  bench::DeleteUninstallKey();
+  // As a running copy holds it: open, with no write sharing.
+  HANDLE held = CreateFileW(InstalledProgram().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  bench::RunOutcome outcome = bench::RunUnattended(bench::QuotedProgram(download, L"/silent"));
+  CloseHandle(held);
+  ExpectNoWindow(outcome);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(bench::ReadBytes(InstalledProgram()), program);
+  EXPECT_FALSE(bench::UninstallKeyExists()) << "a failed install wrote the entry";
+  ExpectNothingOpened();
+}
+
+// The command as the entry holds it, run as a deployment tool runs it.
+TEST_F(SilentTest, QuietUninstallStringRemovesEverythingWithoutAWord) {
+  InstallWithProfile();
+  bench::RunOutcome outcome = bench::RunUnattended(QuietUninstallString());
+  ExpectNoWindow(outcome);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+  EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+  EXPECT_FALSE(bench::UninstallKeyExists());
+  EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stayed";
+  ExpectNothingOpened();
+}
+
+TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
+  const struct { const char* what; const wchar_t* file; DWORD flags; } cases[] = {
+      {"the browser's lock file", L"\\profile\\lockfile", FILE_FLAG_DELETE_ON_CLOSE},
+      {"a helper's file deep in the profile", L"\\profile\\Default\\Preferences", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    InstallWithProfile();
+    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    bench::RunOutcome outcome = bench::RunUnattended(QuietUninstallString());
+    ExpectNoWindow(outcome);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    Sleep(3000);  // a removal would have struck by now
+    EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+    EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
+    EXPECT_TRUE(bench::Exists(InstalledProgram()));
+    EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+    CloseHandle(holder);
+  }
+}
+
+// "/silent" chooses no mode: with "/app", or given to the installed copy, it
+// opens the app as a start without it does, and installs nothing.
+TEST_F(SilentTest, OpeningTheAppIsUnchanged) {
+  std::wstring download = Download();
+  bench::MakeFolders(InstallFolder());
+  const struct { const char* what; std::wstring program; const wchar_t* tail; } cases[] = {
+      {"/silent /app from a download", download, L"/silent /app"},
+      {"/app /silent from a download", download, L"/app /silent"},
+      {"the installed copy with /silent", InstalledProgram(), L"/silent"},
+  };
+  bench::CopyProgram(bench::ProgramUnderTest(), InstalledProgram());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    bench::RunOutcome outcome = bench::RunUnattended(bench::QuotedProgram(c.program, c.tail));
+    ExpectNoWindow(outcome);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    EXPECT_FALSE(bench::Exists(DesktopShortcut())) << "it installed";
+    EXPECT_FALSE(bench::UninstallKeyExists()) << "it installed";
+  }
+}
+
+}  // namespace
