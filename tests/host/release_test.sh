@@ -160,7 +160,7 @@ signs() {  # what, folder to run in, passphrase (- for none), options...
       >"$scratch/out" 2>&1
   fi || { fail "$what: $(cat "$scratch/out")"; return 1; }
   expected_files="$(printf 'SHA256SUMS\nVelmarinthQuorv.exe\nVelmarinthQuorv.signature.pem\nVelmarinthQuorv.unsigned.exe')"
-  case " $* " in *" --download-url "*) listed="$(ls dist | grep -vx manifests)" ;; *) listed="$(ls dist)" ;; esac
+  case " $* " in *" --download-url "*) listed="$(ls -I manifests dist)" ;; *) listed="$(ls dist)" ;; esac
   [ "$listed" = "$expected_files" ] || fail "$what: dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "$what: SHA256SUMS does not check"
   osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe \
