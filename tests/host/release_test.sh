@@ -281,7 +281,7 @@ silent_install() {  # what, release folder, version, manifest_check's output (sw
     { fail "$what: no entry '$product': $(cat "$scratch/entry")"; return; }
   /usr/bin/python3 "$checker" entry "$release_dir" "$scratch/entry" "$local_app_data" ||
     fail "$what: the entry is not the manifest's"
-  grep -q -x "    DisplayVersion    REG_SZ    $expected_version" "$scratch/entry" ||
+  tr -d '\r' <"$scratch/entry" | grep -q -x "    DisplayVersion    REG_SZ    $expected_version" ||
     fail "$what: the entry's DisplayVersion is not $expected_version: $(cat "$scratch/entry")"
 }
 if sh "$wine_run" "$bench" reg query "$entry_key\\VelmarinthQuorv" >/dev/null 2>&1 ||
