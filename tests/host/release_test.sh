@@ -135,18 +135,6 @@ env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh >"$scratch/out" 2>&1 ||
 cmp -s dist/VelmarinthQuorv.exe "$program" || fail "the release image is not the test build's program"
 (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "unsigned SHA256SUMS does not check"
 
-# A version and a download address: the manifest of the unsigned file.
-version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuorv.exe"
-if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
-     >"$scratch/out" 2>&1; then
-  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
-  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url")" ||
-    fail "the versioned release's manifest: $version_switch"
-  cp -r dist "$scratch/versioned"
-else
-  fail "versioned release: $(cat "$scratch/out")"
-fi
-
 # Signed: every form a publisher has, each a row. The rows without a
 # timestamp sign the same commit with the same key at the commit's time, so
 # each gives the first row's bytes.
@@ -206,6 +194,18 @@ if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
   if osslsigncode verify -CAfile "$keys/ca.pem" -time "$expired" -in "$scratch/signed.exe" >/dev/null 2>&1; then
     fail "the signature without a timestamp still verifies after the certificate expired"
   fi
+fi
+# A version and a download address: the manifest of the unsigned file (built
+# last: another version builds the image again).
+version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuorv.exe"
+if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
+     >"$scratch/out" 2>&1; then
+  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
+  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url")" ||
+    fail "the versioned release's manifest: $version_switch"
+  cp -r dist "$scratch/versioned"
+else
+  fail "versioned release: $(cat "$scratch/out")"
 fi
 ! grep -q -F "$passphrase" "$spy/calls" || fail "the passphrase reached a command line or an environment"
 ! grep -q -F "$pin" "$spy/calls" || fail "the token's PIN reached a command line or an environment"
