@@ -65,10 +65,10 @@ def release(dist, version, url):
     check(re.match(IDENTIFIER_PATTERN, identifier) and len(identifier) <= TEXT_MAX,
           "the identifier %r breaks the documented pattern" % identifier)
     for kind, document in documents.items():
-        package_version = document.get("PackageVersion")
+        package_version = str(document.get("PackageVersion"))
         check(package_version == version, "%s: PackageVersion %r, not %r" % (kind, package_version, version))
-    check(re.match(VERSION_PATTERN, version) and len(version) <= TEXT_MAX,
-          "the version %r breaks the documented pattern" % version)
+        check(re.match(VERSION_PATTERN, package_version) and len(package_version) <= TEXT_MAX,
+              "%s: the version %r breaks the documented pattern" % (kind, package_version))
     expected_folder = os.path.join(dist, "manifests", identifier[0].lower(), *identifier.split("."), version)
     check(folder == expected_folder, "the manifest is in %s, not %s" % (folder, expected_folder))
     installer = documents["installer"]
