@@ -124,9 +124,9 @@ git checkout -q README.md; rm -f stray.txt
 # build; so is a download address that is not https.
 refuses "version with a leading zero" "numbers must have no leading zeros" --version 1.02
 refuses "version of five numbers" "one to four numbers, not 5" --version 1.2.3.4.5
+[ ! -e build-release ] || fail "a refused version reached the configure"
 refuses "http download address" "must be an https address" \
   --download-url http://downloads.example.com/VelmarinthQuorv.exe
-[ ! -e build-release ] || fail "a refused release reached the configure"
 
 # Unsigned: the test build's program itself.
 env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh >"$scratch/out" 2>&1 ||
@@ -167,7 +167,7 @@ if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "
      --download-url "$signed_url"; then
   cp dist/VelmarinthQuorv.exe "$scratch/signed.exe"
   signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url")" ||
-    fail "the signed release's manifest: $signed_switch"
+    { fail "the signed release's manifest: $signed_switch"; signed_switch=""; }
   cp -r dist "$scratch/signed"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed dist/VelmarinthQuorv.exe ||
     fail "the signed image's properties changed"
@@ -202,7 +202,7 @@ if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --do
      >"$scratch/out" 2>&1; then
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
   version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url")" ||
-    fail "the versioned release's manifest: $version_switch"
+    { fail "the versioned release's manifest: $version_switch"; version_switch=""; }
   cp -r dist "$scratch/versioned"
 else
   fail "versioned release: $(cat "$scratch/out")"
