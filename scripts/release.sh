@@ -6,7 +6,12 @@
 #   sh scripts/release.sh --cert CHAIN --key KEY [--timestamp URL]
 #   sh scripts/release.sh --pkcs11-module LIB --key-id ID --cert CHAIN
 #                         [--pkcs11-engine ENGINE] [--timestamp URL]
+#   any of them with  [--version X] [--download-url https://.../VelmarinthQuorv.exe]
 #
+# --version sets the build's AppVersion (1.0.0 when not given), refused as
+# the configure refuses it. --download-url adds the package manager's
+# manifest for the file shipped, as it will be downloaded from there, in
+# dist/manifests/ (the community repository's layout; scripts/winget-manifest.py).
 # Signed, dist/ holds the signed VelmarinthQuorv.exe, the unsigned image as
 # VelmarinthQuorv.unsigned.exe, the detached signature in PEM form
 # (VelmarinthQuorv.signature.pem) and SHA256SUMS over all three. CHAIN and
@@ -27,14 +32,15 @@ display_name="Velmarinth Quorv"
 
 fail() { printf 'release: %s\n' "$*" >&2; exit 1; }
 
-cert="" key="" module="" key_id="" engine="" timestamp=""
+cert="" key="" module="" key_id="" engine="" timestamp="" version="1.0.0" download_url=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp)
+    --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp|--version|--download-url)
       [ $# -ge 2 ] || fail "$1 needs a value"
       case "$1" in
         --cert) cert="$2" ;; --key) key="$2" ;; --pkcs11-module) module="$2" ;;
         --key-id) key_id="$2" ;; --pkcs11-engine) engine="$2" ;; --timestamp) timestamp="$2" ;;
+        --version) version="$2" ;; --download-url) download_url="$2" ;;
       esac
       shift 2 ;;
     *) fail "unknown option '$1' (see the top of scripts/release.sh)" ;;
@@ -59,6 +65,13 @@ elif [ -n "$cert$key" ]; then
   signing=file
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
+# The version by the configure's own rules, with its message.
+version_check="$(cmake -DAppVersion="$version" -P cmake/AppVersion.cmake 2>&1)" ||
+  fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
+case "$download_url" in
+  ""|https://?*) ;;
+  *) fail "--download-url must be an https address: '$download_url'" ;;
+esac
 
 # A release is built from a commit: nothing may differ from it.
 changed="$(git status --porcelain --untracked-files=all)" || fail "this is not a git work tree"
@@ -106,7 +119,7 @@ trap 'rm -rf "$stage"' EXIT
 trap 'exit 1' INT TERM HUP PIPE
 mkdir "$stage"
 
-cmake --preset release >/dev/null || fail "the release preset did not configure"
+cmake --preset release -DAppVersion="$version" >/dev/null || fail "the release preset did not configure"
 cmake --build --preset release --target VelmarinthQuorv >/dev/null || fail "the build failed"
 image="$root/build-release/VelmarinthQuorv.exe"
 
@@ -139,10 +152,15 @@ else
     fail "the signed file without its signature is not the unsigned image"
   rm -f check.exe sign.log
 fi
-sha256sum -- * >SHA256SUMS
+if [ -n "$download_url" ]; then
+  /usr/bin/python3 "$root/scripts/winget-manifest.py" . "$version" "$download_url" VelmarinthQuorv.exe ||
+    fail "the manifest could not be written"
+fi
+# shellcheck disable=SC2046
+sha256sum -- $(find . -type f | sed 's|^\./||' | LC_ALL=C sort) >SHA256SUMS
 cd "$root"
 rm -rf dist
 mv "$stage" dist
 trap - EXIT
-echo "dist/ for commit $commit$( [ -n "$signing" ] && echo ", signed"):"
-for file in dist/*; do printf '  %s %s bytes\n' "${file#dist/}" "$(stat -c %s "$file")"; done
+echo "dist/ for commit $commit, version $version$( [ -n "$signing" ] && echo ", signed"):"
+for file in $(find dist -type f | LC_ALL=C sort); do printf '  %s %s bytes\n' "${file#dist/}" "$(stat -c %s "$file")"; done

@@ -9,7 +9,7 @@ packages="
   googletest
   wine wine64 xvfb
   imagemagick
-  python3-pefile liblnk-utils
+  python3-pefile liblnk-utils python3-yaml
   osslsigncode openssl
   softhsm2 libengine-pkcs11-openssl"
 # cmake, make: the build; git: the release's clean-tree check
@@ -18,6 +18,8 @@ packages="
 # googletest: the test programs (built from /usr/src/googletest)
 # wine, wine64, xvfb: the bench; imagemagick: run.sh's pictures (import)
 # python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
+# python3-yaml: the package manager's manifest (scripts/winget-manifest.py, run by
+#   release.sh --download-url) and release_test's reader of it (manifest_check.py)
 # osslsigncode, openssl: scripts/release.sh and its test
 # softhsm2 (a PKCS#11 token without hardware), libengine-pkcs11-openssl (the
 #   engine through which osslsigncode reaches a token): release_test's token row

@@ -5,10 +5,15 @@
 # each bad input refused with its message and no dist/; the unsigned release
 # is the test build's program; a signed release verifies, gives the unsigned
 # image back byte for byte, is the same bytes when signed again, keeps the
-# image's properties, and installs on the bench as itself.
+# image's properties, and installs on the bench as itself. With a version and
+# a download address: the package manager's manifest, read back with a YAML
+# library (manifest_check.py) and held against the release it describes, its
+# Silent switch run on the bench from a fresh state, the entry it leaves
+# against the manifest's.
 # Usage: release_test.sh <source-dir> <scratch-dir> <program.exe> <bench-dir> <wine-run> <boxctl.exe>
 set -u
 source_dir="$1"; scratch="$2"; program="$3"; bench="$4"; wine_run="$5"; boxctl="$6"
+checker="$source_dir/tests/host/manifest_check.py"
 failures=0
 fail() { printf 'FAILED: %s\n' "$*"; failures=$((failures + 1)); }
 rm -rf "$scratch"; mkdir -p "$scratch/keys"
@@ -115,6 +120,13 @@ echo "changed" >>README.md; echo "new" >stray.txt
 refuses "dirty tree" "stray.txt" --cert "$keys/signer.chain.pem" --key "$keys/signer.key"
 grep -q "README.md" "$scratch/out" || fail "dirty tree: the message does not name README.md"
 git checkout -q README.md; rm -f stray.txt
+# A version the configure would refuse is refused by its rules before any
+# build; so is a download address that is not https.
+refuses "version with a leading zero" "numbers must have no leading zeros" --version 1.02
+refuses "version of five numbers" "one to four numbers, not 5" --version 1.2.3.4.5
+[ ! -e build-release ] || fail "a refused version reached the configure"
+refuses "http download address" "must be an https address" \
+  --download-url http://downloads.example.com/VelmarinthQuorv.exe
 
 # Unsigned: the test build's program itself.
 env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh >"$scratch/out" 2>&1 ||
@@ -136,7 +148,8 @@ signs() {  # what, folder to run in, passphrase (- for none), options...
       >"$scratch/out" 2>&1
   fi || { fail "$what: $(cat "$scratch/out")"; return 1; }
   expected_files="$(printf 'SHA256SUMS\nVelmarinthQuorv.exe\nVelmarinthQuorv.signature.pem\nVelmarinthQuorv.unsigned.exe')"
-  [ "$(ls dist)" = "$expected_files" ] || fail "$what: dist/ holds: $(ls dist)"
+  case " $* " in *" --download-url "*) listed="$(ls -I manifests dist)" ;; *) listed="$(ls dist)" ;; esac
+  [ "$listed" = "$expected_files" ] || fail "$what: dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "$what: SHA256SUMS does not check"
   osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe \
     >"$scratch/verify" 2>&1 || fail "$what: the signature does not verify: $(cat "$scratch/verify")"
@@ -149,8 +162,13 @@ signs() {  # what, folder to run in, passphrase (- for none), options...
 same_as_first() {  # what
   cmp -s dist/VelmarinthQuorv.exe "$scratch/signed.exe" || fail "$1: other bytes than the first signing"
 }
-if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key"; then
+signed_url="https://downloads.example.com/signed/VelmarinthQuorv.exe"
+if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key" \
+     --download-url "$signed_url"; then
   cp dist/VelmarinthQuorv.exe "$scratch/signed.exe"
+  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url")" ||
+    { fail "the signed release's manifest: $signed_switch"; signed_switch=""; }
+  cp -r dist "$scratch/signed"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed dist/VelmarinthQuorv.exe ||
     fail "the signed image's properties changed"
   echo "signed: $(stat -c %s dist/VelmarinthQuorv.exe) bytes, unsigned $(stat -c %s "$program");" \
@@ -176,6 +194,18 @@ if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
   if osslsigncode verify -CAfile "$keys/ca.pem" -time "$expired" -in "$scratch/signed.exe" >/dev/null 2>&1; then
     fail "the signature without a timestamp still verifies after the certificate expired"
   fi
+fi
+# A version and a download address: the manifest of the unsigned file (built
+# last: another version builds the image again).
+version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuorv.exe"
+if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
+     >"$scratch/out" 2>&1; then
+  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
+  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url")" ||
+    { fail "the versioned release's manifest: $version_switch"; version_switch=""; }
+  cp -r dist "$scratch/versioned"
+else
+  fail "versioned release: $(cat "$scratch/out")"
 fi
 ! grep -q -F "$passphrase" "$spy/calls" || fail "the passphrase reached a command line or an environment"
 ! grep -q -F "$pin" "$spy/calls" || fail "the token's PIN reached a command line or an environment"
@@ -211,13 +241,56 @@ wait $install || fail "the signed download's install ended with $?"
 installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
 [ -n "$installed" ] && cmp -s "$installed" "$scratch/signed.exe" ||
   fail "the installed copy is not the signed download ('$installed')"
-if [ -n "$installed" ]; then
-  sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & uninstall=$!
+# Removes the install by its own uninstall, its message answered, and waits
+# until its folder has gone.
+uninstall() {  # what
+  installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
+  [ -n "$installed" ] || return
+  sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & removal=$!
   sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
-  wait $uninstall
-  i=0; while [ -e "$installed" ] && [ $i -lt 80 ]; do sleep 0.1; i=$((i + 1)); done
-  [ ! -e "$installed" ] || fail "the signed install was not removed"
+  wait $removal
+  i=0; while [ -e "${installed%/*}" ] && [ $i -lt 80 ]; do sleep 0.1; i=$((i + 1)); done
+  [ ! -e "${installed%/*}" ] || fail "$1 was not removed"
+}
+uninstall "the signed install"
+
+# Each manifest's Silent switch as the package manager passes it, the signed
+# release's from a fresh state, the versioned one's over it: no box to answer
+# (the run ends by itself), exit 0, the release's file installed, and the
+# entry the one the manifest names, with the release's version.
+entry_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+local_app_data="$(sh "$wine_run" "$bench" cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
+silent_install() {  # what, release folder, version, manifest_check's output (switch, product code)
+  what="$1"; release_dir="$2"; expected_version="$3"
+  switch="$(printf '%s\n' "$4" | sed -n 1p)"; product="$(printf '%s\n' "$4" | sed -n 2p)"
+  [ -n "$switch" ] && [ -n "$product" ] || { fail "$what: no manifest to run"; return; }
+  cp "$release_dir/VelmarinthQuorv.exe" "$drive_c/bench/release/VelmarinthQuorv.exe"
+  # shellcheck disable=SC2086 # the switch is words, passed as such
+  sh "$wine_run" "$bench" "$drive_c/bench/release/VelmarinthQuorv.exe" $switch >/dev/null 2>&1 & run=$!
+  i=0; while kill -0 $run 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
+  if kill -0 $run 2>/dev/null; then
+    fail "$what: still running after 60 s, waiting for someone"
+    sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
+  fi
+  wait $run; rc=$?
+  [ $rc -eq 0 ] || fail "$what: exit code $rc"
+  installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
+  [ -n "$installed" ] && cmp -s "$installed" "$release_dir/VelmarinthQuorv.exe" ||
+    fail "$what: the installed copy is not the release's file ('$installed')"
+  sh "$wine_run" "$bench" reg query "$entry_key\\$product" >"$scratch/entry" 2>&1 ||
+    { fail "$what: no entry '$product': $(cat "$scratch/entry")"; return; }
+  /usr/bin/python3 "$checker" entry "$release_dir" "$scratch/entry" "$local_app_data" ||
+    fail "$what: the entry is not the manifest's"
+  tr -d '\r' <"$scratch/entry" | grep -q -x "    DisplayVersion    REG_SZ    $expected_version" ||
+    fail "$what: the entry's DisplayVersion is not $expected_version: $(cat "$scratch/entry")"
+}
+if sh "$wine_run" "$bench" reg query "$entry_key\\VelmarinthQuorv" >/dev/null 2>&1 ||
+   [ -n "$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv')" ]; then
+  fail "the uninstall left the entry or the folder: no fresh state"
 fi
+silent_install "the signed release's silent install" "$scratch/signed" 1.0.0 "${signed_switch:-}"
+silent_install "the versioned release's silent update" "$scratch/versioned" "$version" "${version_switch:-}"
+uninstall "the silent install"
 rm -rf "$drive_c/bench/release"
 
 kill $authority 2>/dev/null
