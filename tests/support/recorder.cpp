@@ -1,5 +1,6 @@
 #include "recorder.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "files.h"
@@ -20,8 +21,21 @@ const wchar_t* const kBrowserCandidates[4] = {
     L"C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe",
 };
 
+// A stand-in started by the test before may still be running (slowly, under
+// a relay trace): its file cannot go until it ends. One left in place would be
+// started by the next test as if the program had found a browser there.
 void RemoveBrowserCandidates() {
-  for (const wchar_t* candidate : kBrowserCandidates) RemoveTree(candidate);
+  for (const wchar_t* candidate : kBrowserCandidates) {
+    DWORD start = GetTickCount();
+    for (RemoveTree(candidate); Exists(candidate); RemoveTree(candidate)) {
+      if (GetTickCount() - start > 60000) {
+        ADD_FAILURE() << "The bench could not remove the browser stand-in " << Narrow(candidate)
+                      << " (still running?): this is no result of the program";
+        break;
+      }
+      Sleep(20);
+    }
+  }
 }
 
 std::wstring RecorderProgram() { return L"C:\\bench\\recorder.exe"; }
