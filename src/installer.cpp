@@ -54,6 +54,15 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
+void WriteShortcutsAndEntry(const wchar_t* installedProgram, const wchar_t* installFolder) {
+  PathBuffer shortcut;
+  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
+    CreateShortcut(shortcut, installedProgram, installFolder);
+  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut))
+    CreateShortcut(shortcut, installedProgram, installFolder);
+  RegisterUninstallEntry(installedProgram);
+}
+
 static int FailInstall() {
   MessageBoxW(nullptr, CopyFailedMessage, DISPLAY_NAME, MB_OK | MB_ICONERROR);
   return 1;
@@ -77,13 +86,7 @@ static int Setup() {
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
     return FailInstall();
 
-  PathBuffer shortcut;
-  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  RegisterUninstallEntry(installedProgram);
-
+  WriteShortcutsAndEntry(installedProgram, installFolder);
   MessageBoxW(nullptr, InstalledMessage, DISPLAY_NAME, MB_OK | MB_ICONINFORMATION);
   LaunchApp();
   return 0;
