@@ -39,7 +39,9 @@ target_compile_definitions(image_settings INTERFACE _UCRT UNICODE _UNICODE)
 set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
   "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  -ffunction-sections -fdata-sections -fno-ident
+  # No -ffunction-sections: every function of the program is used, and a
+  # section of its own pads each one to 16 bytes (176 bytes in all).
+  -fdata-sections -fno-ident
   # Data of other objects addressed directly, not through a pointer of 8
   # bytes each (.refptr): all of it is linked in; the image uses no data of
   # the platform's DLLs.

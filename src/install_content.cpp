@@ -5,6 +5,11 @@
 
 #include "layout.h"
 
+// The levels of the tree whose listing stays open while the walk is below
+// them: one find handle each. A browser profile nests its files about eight
+// levels below the install folder.
+enum : unsigned { OpenListingCapacity = 16 };
+
 enum class Walk { Check, Remove };
 
 static bool IsDotEntry(const wchar_t* name) {
@@ -27,6 +32,16 @@ static bool CanBeDeleted(const wchar_t* path) {
   return true;
 }
 
+bool AppHoldsItsLockFile(const wchar_t* installFolder) {
+  LongPathBuffer lockFile;
+  if (!ComposeLongPath(installFolder, lockFile)) return false;
+  size_t length = wcslen(lockFile);
+  if (FormatBounded(lockFile + length, LongPathCapacity - length,
+                    InstallLayout::LockFileBelowInstallFolder) < 0)
+    return false;
+  return !CanBeDeleted(lockFile) && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // A link to a folder goes with RemoveDirectoryW, which leaves its target.
 static bool Delete(const wchar_t* path, DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_READONLY)
@@ -34,59 +49,85 @@ static bool Delete(const wchar_t* path, DWORD attributes) {
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW(path) : DeleteFileW(path);
 }
 
-// Depth first, without a stack: path grows by one name to go down and loses
-// it to come back up, and the folder above is then listed again. A removing
-// walk finds it without what it removed; a checking walk passes over the names
-// up to the folder it comes back from, which the listing gives in the same
-// order while nothing changes.
+// Lets go of the listings kept open above level depth; gives false.
+static bool CloseListings(const HANDLE* listings, unsigned depth) {
+  for (unsigned level = 0; level < depth && level < OpenListingCapacity; ++level)
+    FindClose(listings[level]);
+  return false;
+}
+
+// Depth first, in place: path grows by one name to go down and loses it to
+// come back up. The listing of each level above stays open meanwhile and goes
+// on where it was, so each folder is listed once, whatever it holds (the
+// platform re-reads a whole folder at each FindFirstFileW). The removing walk
+// deletes entries of a folder whose listing is open; the listing goes on
+// over the rest. Below OpenListingCapacity levels a folder's listing is
+// closed to go down and made again to come back up: a removing walk finds it
+// without what it removed; a checking walk passes over the names up to the
+// folder it comes back from, which the listing gives in the same order while
+// nothing changes.
 static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
   LongPathBuffer path;
   if (!ComposeLongPath(installFolder, path)) return false;
-  const size_t rootLength = wcslen(path);
-  size_t length = rootLength;
+  // One a level above OpenListingCapacity, then the one of any deeper level.
+  HANDLE listings[OpenListingCapacity + 1];
   wchar_t cameBackFrom[MAX_PATH] = L"";
+  size_t length = wcslen(path);
+  unsigned depth = 0;
+  bool listed = false;
   for (;;) {
+    HANDLE& listing = listings[depth < OpenListingCapacity ? depth : OpenListingCapacity];
     WIN32_FIND_DATAW found;
-    if (FormatBounded(path + length, LongPathCapacity - length, L"\\*") < 0) return false;
-    HANDLE listing = FindFirstFileW(path, &found);
-    path[length] = L'\0';
-    if (listing == INVALID_HANDLE_VALUE) return length == rootLength;
-    bool passing = cameBackFrom[0] != L'\0', goingDown = false;
-    do {
+    bool more, passing = false, goingDown = false;
+    if (listed) {
+      more = FindNextFileW(listing, &found);
+    } else {
+      if (FormatBounded(path + length, LongPathCapacity - length, L"\\*") < 0)
+        return CloseListings(listings, depth);
+      listing = FindFirstFileW(path, &found);
+      path[length] = L'\0';
+      if (listing == INVALID_HANDLE_VALUE) return depth == 0 || CloseListings(listings, depth);
+      more = true;
+      passing = cameBackFrom[0] != L'\0';
+    }
+    for (; more; more = FindNextFileW(listing, &found)) {
       const wchar_t* name = found.cFileName;
       if (IsDotEntry(name)) continue;
       if (passing) {
         passing = wcscmp(name, cameBackFrom) != 0;
         continue;
       }
-      if (length == rootLength && IsLeftToInterpreter(name)) continue;
-      if (FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) < 0) {
-        FindClose(listing);
-        return false;
-      }
+      if (depth == 0 && IsLeftToInterpreter(name)) continue;
+      bool done = FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) >= 0;
       DWORD attributes = found.dwFileAttributes;
-      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      if (done && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         goingDown = true;
         break;
       }
-      bool done = walk == Walk::Check ? CanBeDeleted(path) : Delete(path, attributes);
+      done = done && (walk == Walk::Check ? CanBeDeleted(path) : Delete(path, attributes));
       path[length] = L'\0';
       if (!done) {
         FindClose(listing);
-        return false;
+        return CloseListings(listings, depth);
       }
-    } while (FindNextFileW(listing, &found));
-    FindClose(listing);
+    }
     cameBackFrom[0] = L'\0';
     if (goingDown) {
+      if (depth >= OpenListingCapacity) FindClose(listing);
+      ++depth;
       length += wcslen(path + length);
+      listed = false;
       continue;
     }
-    if (length == rootLength) return true;
-    if (walk == Walk::Remove && !RemoveDirectoryW(path)) return false;
+    FindClose(listing);
+    if (depth == 0) return true;
+    if (walk == Walk::Remove && !RemoveDirectoryW(path)) return CloseListings(listings, depth);
     wchar_t* separator = wcsrchr(path, L'\\');
-    if (walk == Walk::Check) FormatBounded(cameBackFrom, MAX_PATH, L"%s", separator + 1);
+    --depth;
+    listed = depth < OpenListingCapacity;
+    if (!listed && walk == Walk::Check)
+      FormatBounded(cameBackFrom, MAX_PATH, L"%s", separator + 1);
     *separator = L'\0';
     length = separator - path;
   }

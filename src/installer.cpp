@@ -54,8 +54,18 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
+void WriteShortcutsAndEntry(const wchar_t* installedProgram, const wchar_t* installFolder) {
+  PathBuffer shortcut;
+  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
+    CreateShortcut(shortcut, installedProgram, installFolder);
+  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut))
+    CreateShortcut(shortcut, installedProgram, installFolder);
+  RegisterUninstallEntry(installedProgram);
+}
+
 static int FailInstall(bool silent) {
-  if (!silent) MessageBoxW(nullptr, CopyFailedMessage, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
+  if (!silent)
+    MessageBoxW(nullptr, CopyFailedMessage, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
   return 1;
 }
 
@@ -77,12 +87,7 @@ static int Setup(bool silent) {
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
     return FailInstall(silent);
 
-  PathBuffer shortcut;
-  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  RegisterUninstallEntry(installedProgram);
+  WriteShortcutsAndEntry(installedProgram, installFolder);
 
   // Unattended, the app is not opened: nobody is there to use it.
   if (silent) return 0;

@@ -25,8 +25,9 @@ namespace InstallLayout {
 inline constexpr wchar_t DisplayName[] = DISPLAY_NAME;
 inline constexpr wchar_t PublisherName[] = PUBLISHER_NAME;
 inline constexpr wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
-inline constexpr wchar_t InstalledProgramName[] = BASE_NAME L".exe";
 inline constexpr wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";
+// A name alone is the end of its format, after "%s\": one copy of the text.
+inline constexpr const wchar_t* InstalledProgramName = InstalledProgramFormat + 3;
 // Over the install folder. The new copy is written here whole, then moved
 // over the installed program in one step; no longer than the program's name,
 // so it fits wherever the program fits.
@@ -35,11 +36,14 @@ inline constexpr wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
 // deleted by an install. The removal goes only while it is there. Shorter than
 // the program's name, so it fits wherever an install fits.
 #define REMOVAL_MARK L"uninstall.mark"
-inline constexpr wchar_t RemovalMarkName[] = REMOVAL_MARK;
 inline constexpr wchar_t RemovalMarkFormat[] = L"%s\\" REMOVAL_MARK;
+inline constexpr const wchar_t* RemovalMarkName = RemovalMarkFormat + 3;
 // Over the installed program: the mark a browser gives a downloaded file.
 inline constexpr wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
 inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
+// After the install folder: the app's browser holds this file, shared for
+// reading only, while its window is open. No '%', so FormatBounded copies it.
+inline constexpr wchar_t LockFileBelowInstallFolder[] = L"\\profile\\lockfile";
 inline constexpr wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
 inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Over the uninstall command: what deployment tools and the package manager

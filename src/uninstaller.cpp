@@ -4,8 +4,8 @@
 #include <shlobj.h>
 
 #include "install_content.h"
+#include "installer.h"
 #include "layout.h"
-#include "registration.h"
 #include "run_lock.h"
 
 // The interpreter stands in the local app-data folder and names the install
@@ -52,6 +52,12 @@ static int SayStillOpen(bool silent) {
   return 1;
 }
 
+static void SayUninstalled(bool silent) {
+  if (!silent)
+    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", InstallLayout::DisplayName,
+                MB_OK | MB_ICONINFORMATION);
+}
+
 static int Uninstall(bool silent) {
   PathBuffer localAppData, installFolder, installedProgram, removalMark;
   QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
@@ -64,9 +70,9 @@ static int Uninstall(bool silent) {
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
   if (installFolderFits) SetCurrentDirectoryW(localAppData);
-  // The app's browser holds its profile's lock file while its window is open,
-  // and a helper of it may hold other files: then nothing goes.
-  if (installFolderFits && !InstallContentCanGo(installFolder)) return SayStillOpen(silent);
+  // One file tells that the app is open, whatever the profile holds; the
+  // whole folder is looked at once the message is closed.
+  if (installFolderFits && AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);
 
   PathBuffer shortcut;
   if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut)) DeleteFileW(shortcut);
@@ -74,20 +80,18 @@ static int Uninstall(bool silent) {
   RegDeleteKeyW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
   bool removalPending = installFolderFits && WriteRemovalMark(removalMark);
 
-  if (!silent)
-    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", InstallLayout::DisplayName,
-                MB_OK | MB_ICONINFORMATION);
+  SayUninstalled(silent);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
   if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES)
     return 0;
-  // The app may have been opened while the message was open. Then its folder
-  // stays whole and the entry comes back, so that the uninstall can be run
-  // again once the app is closed.
+  // The app may have been opened while the message was open, or a helper of
+  // its browser holds a file. Then nothing goes and the install is whole
+  // again, so that the uninstall can be run again once the app is closed.
   if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
     DeleteFileW(removalMark);
     if (ComposeInstalledProgram(installFolder, installedProgram))
-      RegisterUninstallEntry(installedProgram);
+      WriteShortcutsAndEntry(installedProgram, installFolder);
     return SayStillOpen(silent);
   }
   StartRemoval(localAppData);

@@ -114,8 +114,8 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
 }
 
 // The app opened (from a pinned copy of the shortcut) while the uninstall's
-// message is open: its folder stays whole and the entry comes back, so that
-// the uninstall can be run again once the app is closed.
+// message is open: its folder stays whole and the entry and both shortcuts
+// come back, so that the uninstall can be run again once the app is closed.
 TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   InstallWithProfile();
   std::wstring command = UninstallString();
@@ -141,6 +141,8 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
   EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
   EXPECT_EQ(bench::Narrow(UninstallString()), bench::Narrow(command));
+  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+  EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
 
   CloseHandle(browser);
   bench::RunOutcome again = bench::Run(UninstallString());

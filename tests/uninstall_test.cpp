@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -168,30 +170,73 @@ TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
 }
 
 // While the app's browser runs it holds its lock file: created for writing,
-// shared for reading only, deleted when it closes. A helper process of the
-// browser may hold another file of the profile without delete sharing.
+// shared for reading only, deleted when it closes; the uninstall looks at it
+// before its message. A helper process of the browser may hold another file of
+// the profile without delete sharing: only the look at every file, once the
+// message is closed, finds that one (before, every file was looked at ahead of
+// the message, and this case gave the warning alone). Either way nothing goes,
+// the install is whole again, shortcuts and entry as the install wrote them,
+// and an uninstall once the file is let go removes it all.
 TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
-  const struct { const char* what; const wchar_t* file; DWORD flags; } cases[] = {
-      {"the lock file", L"\\profile\\lockfile", FILE_FLAG_DELETE_ON_CLOSE},
-      {"a helper's file deep in the profile", L"\\profile\\Default\\Preferences", 0},
+  const struct {
+    const char* what;
+    const wchar_t* file;
+    DWORD flags;
+    bool foundAfterTheMessage;
+  } cases[] = {
+      {"the lock file", L"\\profile\\lockfile", FILE_FLAG_DELETE_ON_CLOSE, false},
+      {"a helper's file deep in the profile", L"\\profile\\Default\\Preferences", 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
+    bench::ShortcutSeen desktop = bench::ReadShortcut(DesktopShortcut());
+    bench::ShortcutSeen startMenu = bench::ReadShortcut(StartMenuShortcut());
+    ASSERT_TRUE(desktop.loaded && startMenu.loaded);
+    ASSERT_EQ(bench::Narrow(desktop.target), bench::Narrow(InstalledProgram()));
+    auto entry = bench::UninstallValues();
+    ASSERT_EQ(entry.size(), kEntryValues);
     HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE,
                                 FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-    bench::RunOutcome outcome = bench::Run(UninstallString());
-    ASSERT_STARTED(outcome);
+    bench::Process run = bench::Start(UninstallString());
+    ASSERT_STARTED(run);
+    if (c.foundAfterTheMessage) {
+      bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
+      ASSERT_NE(box.window, nullptr);
+      EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+      bench::CloseMessageBox(box.window);
+    }
+    bench::RunOutcome outcome = bench::AnswerAndWait(run);
     EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
     EXPECT_EQ(outcome.exitCode, 1u);
     Sleep(3000);  // a removal would have struck by now
-    EXPECT_TRUE(bench::Exists(DesktopShortcut()));
-    EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
-    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     EXPECT_TRUE(bench::Exists(InstalledProgram()));
     EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+    EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
+    for (const auto& shortcut : {std::make_pair(DesktopShortcut(), desktop),
+                                 std::make_pair(StartMenuShortcut(), startMenu)}) {
+      SCOPED_TRACE(bench::Narrow(shortcut.first));
+      bench::ShortcutSeen now = bench::ReadShortcut(shortcut.first);
+      ASSERT_TRUE(now.loaded) << "the shortcut is not back";
+      EXPECT_EQ(bench::Narrow(now.target), bench::Narrow(shortcut.second.target));
+      EXPECT_EQ(bench::Narrow(now.arguments), bench::Narrow(shortcut.second.arguments));
+      EXPECT_EQ(bench::Narrow(now.workingFolder), bench::Narrow(shortcut.second.workingFolder));
+      EXPECT_EQ(bench::Narrow(now.description), bench::Narrow(shortcut.second.description));
+      EXPECT_EQ(bench::Narrow(now.iconPath), bench::Narrow(shortcut.second.iconPath));
+      EXPECT_EQ(now.iconIndex, shortcut.second.iconIndex);
+    }
+    auto entryNow = bench::UninstallValues();
+    ASSERT_EQ(entryNow.size(), entry.size());
+    for (const auto& value : entry) {
+      SCOPED_TRACE(bench::Narrow(value.first));
+      auto same = std::find_if(entryNow.begin(), entryNow.end(),
+                               [&](const auto& v) { return v.first == value.first; });
+      ASSERT_NE(same, entryNow.end());
+      EXPECT_EQ(same->second.type, value.second.type);
+      EXPECT_EQ(same->second.data, value.second.data);
+    }
 
     CloseHandle(holder);
     Uninstall(UninstallString());
@@ -225,6 +270,93 @@ TEST_F(UninstallTest, ProfileFilesBeyondThePathLimitGoWithTheRest) {
     ASSERT_EQ(bench::ReadBytes(profileFile), "cookies");
     Uninstall(bench::QuotedProgram(download, L"/uninstall"));
     EXPECT_FALSE(bench::Exists(InstallFolder())) << "the install folder stayed";
+  }
+}
+
+// Each walk, the look at every file and then the removal, lists each folder
+// once, however many subfolders it has: coming back up from one goes on in
+// the open listing of the folder above. The names before and after the
+// subfolders are long, so that the listing takes many of the platform's reads,
+// and the removal deletes them while that listing is open.
+TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
+  InstallWithProfile();
+  std::wstring sites = InstallFolder() + L"\\profile\\Default\\IndexedDB";
+  std::set<std::wstring> made = {InstallFolder(), InstallFolder() + L"\\profile",
+                                 InstallFolder() + L"\\profile\\Default", sites};
+  bench::MakeFolders(sites);
+  for (int i = 0; i < 300; ++i) {
+    std::wstring number = std::to_wstring(1000 + i);
+    bench::WriteBytes(sites + L"\\a" + std::wstring(100, L'b') + number, "before");
+    bench::WriteBytes(sites + L"\\z" + std::wstring(100, L'y') + number, "after");
+    std::wstring site = sites + L"\\https_site" + number + L".indexeddb.leveldb";
+    bench::MakeFolders(site);
+    bench::WriteBytes(site + L"\\CURRENT", "site");
+    made.insert(site);
+  }
+  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(), L"FindFirstFileW");
+  EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
+  EXPECT_EQ(run.outcome.exitCode, 0u);
+  EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
+  std::map<std::string, int> listings;
+  std::vector<bench::TracedCall> calls = bench::CallsOf(run.calls, "KERNEL32.FindFirstFileW");
+  for (const bench::TracedCall& call : calls)
+    if (!call.arguments.empty()) ++listings[call.arguments[0].text];
+  std::string notTwice;
+  for (const std::wstring& folder : made) {
+    std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
+    if (listings[pattern] != 2 && notTwice.size() < 1000)
+      notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
+  }
+  EXPECT_EQ(calls.size(), 2 * made.size()) << "one listing of each folder by each of two walks";
+  EXPECT_EQ(notTwice, "");
+}
+
+// A tree deeper than the levels whose listing the walk keeps open: below
+// them a folder is listed again each time the walk comes back up to it. At
+// every level a file before, a file after, a side folder the walk comes back
+// from and the folder that goes on down. Every file still goes, and one held
+// at the bottom still stops it all before anything goes.
+TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "a file at the bottom held" : "nothing held");
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    InstallWithProfile();
+    std::wstring level = InstallFolder() + L"\\profile";
+    for (int depth = 2; depth <= 40; ++depth) {
+      bench::WriteBytes(level + L"\\a", "before");
+      bench::WriteBytes(level + L"\\z", "after");
+      bench::MakeFolders(level + L"\\m");
+      bench::WriteBytes(level + L"\\m\\side", "side");
+      level += L"\\n";
+      bench::MakeFolders(level);
+    }
+    std::wstring bottom = level + L"\\Preferences";
+    bench::WriteBytes(bottom, "deep");
+    HANDLE holder = held ? CreateFileW(bench::Long(bottom).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, 0, nullptr)
+                         : nullptr;
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    bench::Process run = bench::Start(UninstallString());
+    ASSERT_STARTED(run);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+    bench::CloseMessageBox(box.window);
+    if (held) {
+      bench::RunOutcome outcome = bench::AnswerAndWait(run);
+      EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
+      EXPECT_EQ(outcome.exitCode, 1u);
+      EXPECT_EQ(bench::ReadBytes(bottom), "deep");
+      EXPECT_EQ(bench::ReadBytes(level.substr(0, level.size() - 2) + L"\\m\\side"), "side");
+      EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\a"), "before");
+      EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+      EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
+      CloseHandle(holder);
+    } else {
+      EXPECT_EQ(bench::WaitExit(run), 0u);
+      EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
+      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
+    }
   }
 }
 

@@ -227,17 +227,20 @@ std::vector<TracedCall> CallsOf(const std::vector<TracedCall>& calls, const std:
 }
 
 size_t OtherHandlesClosedAfter(const std::vector<TracedCall>& calls, size_t index) {
-  std::vector<std::string> opened, closed;
-  for (const TracedCall& call : calls)
-    if (call.function == "KERNEL32.CreateFileW" || call.function == "KERNEL32.CreateMutexW")
-      opened.push_back(call.result);
-  for (size_t i = index + 1; i < calls.size(); ++i) {
+  // A handle's value comes back once it is closed: a traced create's handle
+  // counts as its own from that create to its close only.
+  std::vector<std::string> open, closed;
+  for (size_t i = 0; i < calls.size(); ++i) {
     const TracedCall& call = calls[i];
+    if (call.function == "KERNEL32.CreateFileW" || call.function == "KERNEL32.CreateMutexW")
+      open.push_back(call.result);
     if (call.function != "KERNEL32.CloseHandle" || call.arguments.empty() || call.result == "00000000")
       continue;
     const std::string& handle = call.arguments[0].value;
-    if (std::find(opened.begin(), opened.end(), handle) == opened.end() &&
-        std::find(closed.begin(), closed.end(), handle) == closed.end())
+    auto traced = std::find(open.begin(), open.end(), handle);
+    if (traced != open.end())
+      open.erase(traced);
+    else if (i > index && std::find(closed.begin(), closed.end(), handle) == closed.end())
       closed.push_back(handle);
   }
   return closed.size();

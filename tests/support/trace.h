@@ -65,8 +65,9 @@ std::vector<std::string> WineMessages(const std::string& trace);
 std::vector<TracedCall> CallsOf(const std::vector<TracedCall>& calls, const std::string& function);
 
 // How many distinct handles the calls after calls[index] close that no traced
-// CreateFileW or CreateMutexW returned: after a CreateProcessW, the process's
-// and the thread's (the trace shows no handle written into a structure).
+// CreateFileW or CreateMutexW returned (one closed before and its value given
+// again is another): after a CreateProcessW, the process's and the thread's
+// (the trace shows no handle written into a structure).
 size_t OtherHandlesClosedAfter(const std::vector<TracedCall>& calls, size_t index);
 
 }  // namespace bench

@@ -4,7 +4,12 @@
 // exit), every install from a fresh state. Splits the install's time by part
 // against the benchmark's own builds of the program with one part left out
 // (tools/variants.cpp). Prints medians of per-pair ratios and differences
-// with their quartiles, and the program's peak memory.
+// with their quartiles, and the program's peak memory. Then times the
+// uninstall (start to its message, and start to exit with the message
+// answered at once) over browser profiles of several shapes, each beside
+// Wine's own "cmd /c rmdir /s /q" of the same tree, and prints the growth
+// between sizes as an exponent.
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -31,8 +36,9 @@ double Milliseconds(LONGLONG ticks) {
 }
 
 struct Sample {
-  double toBrowser = 0, toExit = 0;
+  double toBrowser = 0, toMessage = 0, toExit = 0;
   SIZE_T peakWorkingSet = 0;
+  DWORD exitCode = STILL_ACTIVE;
 };
 
 // One run of commandLine; answers the message at once if one comes.
@@ -56,10 +62,11 @@ Sample RunOnce(const std::wstring& commandLine, bool measureMemory = false,
     if (measureMemory && GetProcessMemoryInfo(process.hProcess, &memory, sizeof(memory)))
       sample.peakWorkingSet = std::max(sample.peakWorkingSet, memory.PeakWorkingSetSize);
     HWND box = FindWindowW(L"#32770", L"Velmarinth Quorv");
+    if (box && sample.toMessage == 0) sample.toMessage = Milliseconds(Now() - started);
     if (box) PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     if (running) Sleep(1);
   }
-  bench::WaitExit(process);
+  sample.exitCode = bench::WaitExit(process);
   if (!opensTheApp) return sample;
   std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1, 10000);
   if (starts.size() != 1) {
@@ -92,6 +99,115 @@ void FreshState(const bench::ShellFolders& folders) {
   DeleteFileW((folders.desktop + L"\\Velmarinth Quorv.lnk").c_str());
   DeleteFileW((folders.programs + L"\\Velmarinth Quorv.lnk").c_str());
   bench::DeleteUninstallKey();
+}
+
+// The uninstall's part. A profile of one shape: what a browser leaves.
+enum class Shape { Empty, Realistic, Subfolders };
+struct Profile {
+  const char* name;
+  Shape shape;
+  int subfolders;  // for Shape::Subfolders
+  int files = 0, folders = 0;
+  std::vector<double> toMessage, total, rmdir;
+};
+
+void MakeFile(const std::wstring& path, Profile& profile) {
+  HANDLE file = CreateFileW(bench::Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    fprintf(stderr, "could not make %s\n", bench::Narrow(path).c_str());
+    exit(2);
+  }
+  DWORD written = 0;
+  WriteFile(file, "0123456789abcdef", 16, &written, nullptr);
+  CloseHandle(file);
+  ++profile.files;
+}
+
+void MakeFolder(const std::wstring& path, Profile& profile) {
+  if (!CreateDirectoryW(bench::Long(path).c_str(), nullptr)) {
+    fprintf(stderr, "could not make %s\n", bench::Narrow(path).c_str());
+    exit(2);
+  }
+  ++profile.folders;
+}
+
+// count files named <prefix><n> in folder.
+void MakeFiles(const std::wstring& folder, const wchar_t* prefix, int count, Profile& profile) {
+  for (int i = 0; i < count; ++i) {
+    wchar_t name[64];
+    swprintf(name, 64, L"\\%s%06x", prefix, i);
+    MakeFile(folder + name, profile);
+  }
+}
+
+// About 50,000 files in some 550 folders, as months of use leave them: a
+// disk cache, a code cache, a folder per site, service-worker caches in
+// nested hashed folders.
+void MakeRealisticProfile(const std::wstring& profileFolder, Profile& profile) {
+  std::wstring user = profileFolder + L"\\Default";
+  MakeFolder(user, profile);
+  for (const wchar_t* name : {L"History", L"Preferences", L"Cookies", L"Web Data", L"Favicons"})
+    MakeFile(user + L"\\" + name, profile);
+  MakeFile(profileFolder + L"\\Local State", profile);
+  MakeFolder(user + L"\\Cache", profile);
+  MakeFolder(user + L"\\Cache\\Cache_Data", profile);
+  MakeFiles(user + L"\\Cache\\Cache_Data", L"f_", 20000, profile);
+  MakeFolder(user + L"\\Code Cache", profile);
+  MakeFolder(user + L"\\Code Cache\\js", profile);
+  MakeFiles(user + L"\\Code Cache\\js", L"", 10000, profile);
+  MakeFolder(user + L"\\Code Cache\\wasm", profile);
+  MakeFiles(user + L"\\Code Cache\\wasm", L"", 2000, profile);
+  MakeFolder(user + L"\\IndexedDB", profile);
+  for (int site = 0; site < 100; ++site) {
+    std::wstring folder = user + L"\\IndexedDB\\https_site" + std::to_wstring(site) + L".example_0.indexeddb.leveldb";
+    MakeFolder(folder, profile);
+    MakeFiles(folder, L"0", 50, profile);
+  }
+  std::wstring caches = user + L"\\Service Worker\\CacheStorage";
+  MakeFolder(user + L"\\Service Worker", profile);
+  MakeFolder(caches, profile);
+  for (int origin = 0; origin < 40; ++origin) {
+    wchar_t hash[64];
+    swprintf(hash, 64, L"\\%08x%032x", origin * 2654435761u, origin);
+    std::wstring originFolder = caches + hash;
+    MakeFolder(originFolder, profile);
+    for (int cache = 0; cache < 5; ++cache) {
+      swprintf(hash, 64, L"\\%08x-%04x-%020x", cache * 40503u, origin, cache);
+      std::wstring cacheFolder = originFolder + hash;
+      MakeFolder(cacheFolder, profile);
+      MakeFiles(cacheFolder, L"", 50, profile);
+      MakeFolder(cacheFolder + L"\\index-dir", profile);
+      MakeFile(cacheFolder + L"\\index-dir\\the-real-index", profile);
+    }
+  }
+}
+
+// The install folder of a profile of that shape: the program and the profile.
+void MakeInstallFolder(const std::wstring& installFolder, const std::wstring& program, Profile& profile) {
+  profile.files = profile.folders = 0;
+  if (!bench::IsFolder(installFolder)) MakeFolder(installFolder, profile);
+  if (!bench::Exists(installFolder + L"\\VelmarinthQuorv.exe"))
+    bench::CopyProgram(program, installFolder + L"\\VelmarinthQuorv.exe");
+  std::wstring profileFolder = installFolder + L"\\profile";
+  MakeFolder(profileFolder, profile);
+  if (profile.shape == Shape::Realistic) MakeRealisticProfile(profileFolder, profile);
+  if (profile.shape == Shape::Subfolders) {
+    std::wstring parent = profileFolder + L"\\Default";
+    MakeFolder(parent, profile);
+    for (int i = 0; i < profile.subfolders; ++i) {
+      std::wstring folder = parent + L"\\https_site" + std::to_wstring(i) + L".example_0.indexeddb.leveldb";
+      MakeFolder(folder, profile);
+      MakeFile(folder + L"\\CURRENT", profile);
+    }
+  }
+}
+
+void WaitUntilGone(const std::wstring& path) {
+  for (DWORD start = GetTickCount(); bench::Exists(path); Sleep(20))
+    if (GetTickCount() - start > bench::kPatienceMs) {
+      fprintf(stderr, "%s stayed\n", bench::Narrow(path).c_str());
+      exit(2);
+    }
 }
 
 struct Variant {
@@ -190,6 +306,88 @@ int main(int argc, char** argv) {
   printf("peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB)\n",
          static_cast<unsigned long>(peakStart / 1024), static_cast<unsigned long>(peakInstall / 1024),
          static_cast<unsigned long>(peakBaseline / 1024));
+
+  // The uninstall, run by the installed program as the list of installed
+  // programs runs it; each run beside cmd's rmdir of the same tree, in turns.
+  const int uninstallRuns = 3;
+  Profile profiles[] = {
+      {"empty", Shape::Empty, 0, 0, 0, {}, {}, {}},
+      {"realistic", Shape::Realistic, 0, 0, 0, {}, {}, {}},
+      {"one folder of 500 subfolders", Shape::Subfolders, 500, 0, 0, {}, {}, {}},
+      {"one folder of 1000 subfolders", Shape::Subfolders, 1000, 0, 0, {}, {}, {}},
+      {"one folder of 2000 subfolders", Shape::Subfolders, 2000, 0, 0, {}, {}, {}},
+  };
+  std::wstring installFolder = folders.localAppData + L"\\VelmarinthQuorv";
+  std::wstring rmdirFolder = bench::CaseFolder(L"Benchmark") + L"\\rmdir\\VelmarinthQuorv";
+  bench::MakeFolders(bench::CaseFolder(L"Benchmark") + L"\\rmdir");
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  std::wstring rmdirCommand = L"\"" + std::wstring(system) + L"\\cmd.exe\" /c rmdir /s /q \"" + rmdirFolder + L"\"";
+  for (int i = 0; i < uninstallRuns; ++i) {
+    for (Profile& profile : profiles) {
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((turn + i) % 2 == 0) {
+          FreshState(folders);
+          RunOnce(bench::QuotedProgram(download, L""));
+          MakeInstallFolder(installFolder, download, profile);
+          Sample uninstall = RunOnce(bench::QuotedProgram(installed, L"/uninstall"), false, false);
+          if (uninstall.exitCode != 0 || uninstall.toMessage == 0) {
+            fprintf(stderr, "the uninstall of %s ended with %lu, message seen: %d\n", profile.name,
+                    static_cast<unsigned long>(uninstall.exitCode), uninstall.toMessage > 0);
+            exit(2);
+          }
+          WaitUntilGone(installFolder);  // the interpreter's removal, two seconds on
+          profile.toMessage.push_back(uninstall.toMessage);
+          profile.total.push_back(uninstall.toExit);
+        } else {
+          MakeInstallFolder(rmdirFolder, download, profile);
+          Sample rmdir = RunOnce(rmdirCommand, false, false);
+          if (bench::Exists(rmdirFolder)) {
+            fprintf(stderr, "rmdir left %s\n", bench::Narrow(rmdirFolder).c_str());
+            exit(2);
+          }
+          profile.rmdir.push_back(rmdir.toExit);
+        }
+      }
+    }
+  }
+  printf("the uninstall, run by the installed program (%d runs each, medians [lowest-highest]):\n", uninstallRuns);
+  printf("  %-31s %15s %9s %26s %26s %26s\n", "profile", "files/folders", "", "start to message",
+         "start to exit", "cmd rmdir /s /q");
+  auto range = [](const std::vector<double>& values) {
+    char text[64];
+    snprintf(text, sizeof(text), "%8.0f ms [%.0f-%.0f]", Quantile(values, 0.5),
+             Quantile(values, 0), Quantile(values, 1));
+    return std::string(text);
+  };
+  for (const Profile& profile : profiles) {
+    char count[32];
+    snprintf(count, sizeof(count), "%d/%d", profile.files, profile.folders);
+    printf("  %-31s %15s %9s %26s %26s %26s\n", profile.name, count, "",
+           range(profile.toMessage).c_str(), range(profile.total).c_str(), range(profile.rmdir).c_str());
+  }
+  auto median = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
+  const Profile &empty = profiles[0], &realistic = profiles[1], &five = profiles[2],
+                &thousand = profiles[3], &twoThousand = profiles[4];
+  printf("message with the realistic profile / with the empty one:  ratio %.2f  (goal <= 1.5)\n",
+         median(realistic.toMessage) / median(empty.toMessage));
+  double growth = median(twoThousand.total) / median(five.total);
+  printf("total, 2000 subfolders / 500:  ratio %.2f, exponent %.2f  (goal <= 4.9, exponent 1.14; linear is 4, 1.00)\n",
+         growth, log(growth) / log(4.0));
+  printf("total, 1000 subfolders / cmd's rmdir of the same tree:  ratio %.2f  (goal <= 1)\n",
+         median(thousand.total) / median(thousand.rmdir));
+  printf("growth as an exponent (time ~ size^e):\n");
+  const Profile* sized[] = {&five, &thousand, &twoThousand};
+  for (int from = 0; from < 3; ++from)
+    for (int to = from + 1; to < 3; ++to) {
+      double size = log(static_cast<double>(sized[to]->subfolders) / sized[from]->subfolders);
+      printf("  %4d to %4d subfolders: the uninstall %.2f, rmdir %.2f, time to the message %.2f\n",
+             sized[from]->subfolders, sized[to]->subfolders,
+             log(median(sized[to]->total) / median(sized[from]->total)) / size,
+             log(median(sized[to]->rmdir) / median(sized[from]->rmdir)) / size,
+             log(median(sized[to]->toMessage) / median(sized[from]->toMessage)) / size);
+    }
+
   FreshState(folders);
   bench::LeaveSandbox();
   bench::RemoveBrowserCandidates();
