@@ -111,95 +111,51 @@ struct Profile {
   std::vector<double> toMessage, total, rmdir;
 };
 
-void MakeFile(const std::wstring& path, Profile& profile) {
-  HANDLE file = CreateFileW(bench::Long(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    fprintf(stderr, "could not make %s\n", bench::Narrow(path).c_str());
+// The profile is made on the Unix side by tests/bench/make-profile (through
+// Wine, 50,000 files took over a quarter of an hour), which writes the file
+// done when it has finished: Wine neither waits for a Unix program nor gives
+// its exit code back.
+void MakeProfile(const std::wstring& profileFolder, Profile& profile) {
+  auto unix = [](const std::wstring& path) {
+    std::wstring unixPath = bench::Wide(BENCH_DRIVE_C) + path.substr(2);
+    std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
+    return L"\"" + unixPath + L"\"";
+  };
+  std::wstring script = bench::Wide(BENCH_TOOLS) + L"/make-profile";
+  std::replace(script.begin(), script.end(), L'/', L'\\');
+  const wchar_t* shape = profile.shape == Shape::Realistic    ? L"realistic"
+                         : profile.shape == Shape::Subfolders ? L"subfolders"
+                                                               : L"empty";
+  std::wstring done = profileFolder + L".done";
+  DeleteFileW(done.c_str());
+  std::wstring command = L"\"Z:" + script + L"\" " + shape + L" " +
+                         std::to_wstring(profile.subfolders) + L" " + unix(profileFolder) + L" " +
+                         unix(done);
+  bench::Process helper = bench::Start(command);
+  if (!helper.started) {
+    fprintf(stderr, "could not start %s\n", bench::Narrow(command).c_str());
     exit(2);
   }
-  DWORD written = 0;
-  WriteFile(file, "0123456789abcdef", 16, &written, nullptr);
-  CloseHandle(file);
-  ++profile.files;
-}
-
-void MakeFolder(const std::wstring& path, Profile& profile) {
-  if (!CreateDirectoryW(bench::Long(path).c_str(), nullptr)) {
-    fprintf(stderr, "could not make %s\n", bench::Narrow(path).c_str());
-    exit(2);
-  }
-  ++profile.folders;
-}
-
-// count files named <prefix><n> in folder.
-void MakeFiles(const std::wstring& folder, const wchar_t* prefix, int count, Profile& profile) {
-  for (int i = 0; i < count; ++i) {
-    wchar_t name[64];
-    swprintf(name, 64, L"\\%s%06x", prefix, i);
-    MakeFile(folder + name, profile);
-  }
-}
-
-// About 50,000 files in some 550 folders, as months of use leave them: a
-// disk cache, a code cache, a folder per site, service-worker caches in
-// nested hashed folders.
-void MakeRealisticProfile(const std::wstring& profileFolder, Profile& profile) {
-  std::wstring user = profileFolder + L"\\Default";
-  MakeFolder(user, profile);
-  for (const wchar_t* name : {L"History", L"Preferences", L"Cookies", L"Web Data", L"Favicons"})
-    MakeFile(user + L"\\" + name, profile);
-  MakeFile(profileFolder + L"\\Local State", profile);
-  MakeFolder(user + L"\\Cache", profile);
-  MakeFolder(user + L"\\Cache\\Cache_Data", profile);
-  MakeFiles(user + L"\\Cache\\Cache_Data", L"f_", 20000, profile);
-  MakeFolder(user + L"\\Code Cache", profile);
-  MakeFolder(user + L"\\Code Cache\\js", profile);
-  MakeFiles(user + L"\\Code Cache\\js", L"", 10000, profile);
-  MakeFolder(user + L"\\Code Cache\\wasm", profile);
-  MakeFiles(user + L"\\Code Cache\\wasm", L"", 2000, profile);
-  MakeFolder(user + L"\\IndexedDB", profile);
-  for (int site = 0; site < 100; ++site) {
-    std::wstring folder = user + L"\\IndexedDB\\https_site" + std::to_wstring(site) + L".example_0.indexeddb.leveldb";
-    MakeFolder(folder, profile);
-    MakeFiles(folder, L"0", 50, profile);
-  }
-  std::wstring caches = user + L"\\Service Worker\\CacheStorage";
-  MakeFolder(user + L"\\Service Worker", profile);
-  MakeFolder(caches, profile);
-  for (int origin = 0; origin < 40; ++origin) {
-    wchar_t hash[64];
-    swprintf(hash, 64, L"\\%08x%032x", origin * 2654435761u, origin);
-    std::wstring originFolder = caches + hash;
-    MakeFolder(originFolder, profile);
-    for (int cache = 0; cache < 5; ++cache) {
-      swprintf(hash, 64, L"\\%08x-%04x-%020x", cache * 40503u, origin, cache);
-      std::wstring cacheFolder = originFolder + hash;
-      MakeFolder(cacheFolder, profile);
-      MakeFiles(cacheFolder, L"", 50, profile);
-      MakeFolder(cacheFolder + L"\\index-dir", profile);
-      MakeFile(cacheFolder + L"\\index-dir\\the-real-index", profile);
+  bench::WaitExit(helper);
+  for (DWORD start = GetTickCount(); !bench::Exists(done); Sleep(20))
+    if (GetTickCount() - start > bench::kPatienceMs) {
+      fprintf(stderr, "the profile maker did not finish: %s\n", bench::Narrow(command).c_str());
+      exit(2);
     }
+  std::string counts = bench::ReadBytes(done);
+  DeleteFileW(done.c_str());
+  if (sscanf(counts.c_str(), "%d %d", &profile.files, &profile.folders) != 2) {
+    fprintf(stderr, "the profile maker: %s\n", counts.c_str());
+    exit(2);
   }
 }
 
 // The install folder of a profile of that shape: the program and the profile.
 void MakeInstallFolder(const std::wstring& installFolder, const std::wstring& program, Profile& profile) {
-  profile.files = profile.folders = 0;
-  if (!bench::IsFolder(installFolder)) MakeFolder(installFolder, profile);
+  bench::MakeFolders(installFolder);
   if (!bench::Exists(installFolder + L"\\VelmarinthQuorv.exe"))
     bench::CopyProgram(program, installFolder + L"\\VelmarinthQuorv.exe");
-  std::wstring profileFolder = installFolder + L"\\profile";
-  MakeFolder(profileFolder, profile);
-  if (profile.shape == Shape::Realistic) MakeRealisticProfile(profileFolder, profile);
-  if (profile.shape == Shape::Subfolders) {
-    std::wstring parent = profileFolder + L"\\Default";
-    MakeFolder(parent, profile);
-    for (int i = 0; i < profile.subfolders; ++i) {
-      std::wstring folder = parent + L"\\https_site" + std::to_wstring(i) + L".example_0.indexeddb.leveldb";
-      MakeFolder(folder, profile);
-      MakeFile(folder + L"\\CURRENT", profile);
-    }
-  }
+  MakeProfile(installFolder + L"\\profile", profile);
 }
 
 void WaitUntilGone(const std::wstring& path) {
