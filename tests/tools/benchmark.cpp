@@ -295,7 +295,9 @@ int main(int argc, char** argv) {
           WaitUntilGone(installFolder);  // the interpreter's removal, two seconds on
           profile.toMessage.push_back(uninstall.toMessage);
           profile.total.push_back(uninstall.toExit);
-        } else {
+        } else if (profile.shape != Shape::Realistic) {
+          // Wine's cmd had not removed the realistic tree after 12 minutes
+          // (measured on this bench): that profile is timed without it.
           MakeInstallFolder(rmdirFolder, download, profile);
           Sample rmdir = RunOnce(rmdirCommand, false, false);
           if (bench::Exists(rmdirFolder)) {
@@ -311,6 +313,7 @@ int main(int argc, char** argv) {
   printf("  %-31s %15s %9s %26s %26s %26s\n", "profile", "files/folders", "", "start to message",
          "start to exit", "cmd rmdir /s /q");
   auto range = [](const std::vector<double>& values) {
+    if (values.empty()) return std::string("not run");
     char text[64];
     snprintf(text, sizeof(text), "%8.0f ms [%.0f-%.0f]", Quantile(values, 0.5),
              Quantile(values, 0), Quantile(values, 1));
