@@ -5,6 +5,18 @@
 
 namespace bench {
 
+namespace {
+
+// Whether the bench could start it; the rest of the outcome is the run's.
+RunOutcome OutcomeOfStart(const Process& process) {
+  RunOutcome outcome;
+  outcome.started = process.started;
+  outcome.startError = process.startError;
+  return outcome;
+}
+
+}  // namespace
+
 RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy how) {
   Process process = Start(commandLine, folder);
   return AnswerAndWait(process, how);
@@ -12,9 +24,7 @@ RunOutcome Run(const std::wstring& commandLine, const wchar_t* folder, CloseBy h
 
 RunOutcome RunUnattended(const std::wstring& commandLine) {
   Process process = Start(commandLine);
-  RunOutcome outcome;
-  outcome.started = process.started;
-  outcome.startError = process.startError;
+  RunOutcome outcome = OutcomeOfStart(process);
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 10) == WAIT_TIMEOUT &&
@@ -31,9 +41,7 @@ RunOutcome RunUnattended(const std::wstring& commandLine) {
 }
 
 RunOutcome AnswerAndWait(Process& process, CloseBy how) {
-  RunOutcome outcome;
-  outcome.started = process.started;
-  outcome.startError = process.startError;
+  RunOutcome outcome = OutcomeOfStart(process);
   if (!outcome.started) return outcome;
   DWORD start = GetTickCount();
   while (WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT &&
