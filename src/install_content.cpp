@@ -5,10 +5,9 @@
 
 #include "layout.h"
 
-// The levels of the tree whose listing stays open while the walk is below
-// them: one find handle each. A browser profile nests its files about eight
-// levels below the install folder.
-enum : unsigned { OpenListingCapacity = 16 };
+// One open listing per level of the tree: each level adds a separator and a
+// name to a path of at most LongPathCapacity characters.
+enum : unsigned { ListingCapacity = LongPathCapacity / 2 };
 
 enum class Walk { Check, Remove };
 
@@ -49,10 +48,9 @@ static bool Delete(const wchar_t* path, DWORD attributes) {
   return attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW(path) : DeleteFileW(path);
 }
 
-// Lets go of the listings kept open above level depth; gives false.
+// Lets go of the listings of the levels above depth; gives false.
 static bool CloseListings(const HANDLE* listings, unsigned depth) {
-  for (unsigned level = 0; level < depth && level < OpenListingCapacity; ++level)
-    FindClose(listings[level]);
+  for (unsigned level = 0; level < depth; ++level) FindClose(listings[level]);
   return false;
 }
 
@@ -61,24 +59,18 @@ static bool CloseListings(const HANDLE* listings, unsigned depth) {
 // on where it was, so each folder is listed once, whatever it holds (the
 // platform re-reads a whole folder at each FindFirstFileW). The removing walk
 // deletes entries of a folder whose listing is open; the listing goes on
-// over the rest. Below OpenListingCapacity levels a folder's listing is
-// closed to go down and made again to come back up: a removing walk finds it
-// without what it removed; a checking walk passes over the names up to the
-// folder it comes back from, which the listing gives in the same order while
-// nothing changes.
+// over the rest.
 static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
   LongPathBuffer path;
   if (!ComposeLongPath(installFolder, path)) return false;
-  // One a level above OpenListingCapacity, then the one of any deeper level.
-  HANDLE listings[OpenListingCapacity + 1];
-  wchar_t cameBackFrom[MAX_PATH] = L"";
+  HANDLE listings[ListingCapacity];
   size_t length = wcslen(path);
   unsigned depth = 0;
   bool listed = false;
   for (;;) {
-    HANDLE& listing = listings[depth < OpenListingCapacity ? depth : OpenListingCapacity];
+    HANDLE& listing = listings[depth];
     WIN32_FIND_DATAW found;
-    bool more, passing = false, goingDown = false;
+    bool more, goingDown = false;
     if (listed) {
       more = FindNextFileW(listing, &found);
     } else {
@@ -88,15 +80,10 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
       path[length] = L'\0';
       if (listing == INVALID_HANDLE_VALUE) return depth == 0 || CloseListings(listings, depth);
       more = true;
-      passing = cameBackFrom[0] != L'\0';
     }
     for (; more; more = FindNextFileW(listing, &found)) {
       const wchar_t* name = found.cFileName;
       if (IsDotEntry(name)) continue;
-      if (passing) {
-        passing = wcscmp(name, cameBackFrom) != 0;
-        continue;
-      }
       if (depth == 0 && IsLeftToInterpreter(name)) continue;
       bool done = FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) >= 0;
       DWORD attributes = found.dwFileAttributes;
@@ -107,14 +94,9 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
       }
       done = done && (walk == Walk::Check ? CanBeDeleted(path) : Delete(path, attributes));
       path[length] = L'\0';
-      if (!done) {
-        FindClose(listing);
-        return CloseListings(listings, depth);
-      }
+      if (!done) return CloseListings(listings, depth + 1);
     }
-    cameBackFrom[0] = L'\0';
     if (goingDown) {
-      if (depth >= OpenListingCapacity) FindClose(listing);
       ++depth;
       length += wcslen(path + length);
       listed = false;
@@ -125,9 +107,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     if (walk == Walk::Remove && !RemoveDirectoryW(path)) return CloseListings(listings, depth);
     wchar_t* separator = wcsrchr(path, L'\\');
     --depth;
-    listed = depth < OpenListingCapacity;
-    if (!listed && walk == Walk::Check)
-      FormatBounded(cameBackFrom, MAX_PATH, L"%s", separator + 1);
+    listed = true;
     *separator = L'\0';
     length = separator - path;
   }

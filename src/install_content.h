@@ -8,8 +8,7 @@
 // program, and the removal mark), and walk into no link to another folder: a
 // link is removed as itself. An install folder that cannot be listed (none, or
 // a file in its place) holds nothing to walk. Each walk lists each folder
-// once, down to OpenListingCapacity levels below the install folder; a folder
-// deeper than that is listed again each time the walk comes back up to it.
+// once, however deep.
 #pragma once
 
 // True when the app's browser holds the profile's lock file, as it does while

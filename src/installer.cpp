@@ -1,20 +1,19 @@
 #include "installer.h"
 
-#include <wchar.h>
 #include <windows.h>
-#include <shlobj.h>
 
+#include "install_record.h"
 #include "launcher.h"
 #include "layout.h"
-#include "registration.h"
 #include "run_lock.h"
-#include "shortcut.h"
 
 static const wchar_t InstalledMessage[] =
     DISPLAY_NAME L" is installed.\n\nA skull icon is now on your Desktop and in "
                  L"the Start Menu. Click OK to open the app.";
 static const wchar_t CopyFailedMessage[] =
     L"Install failed: could not copy the app files.";
+static const wchar_t RecordFailedMessage[] =
+    L"Install failed: could not write the shortcuts and the uninstall entry.";
 
 // The download's mark, which would bring its security prompt to every start
 // from the shortcuts. Only this one stream, only on the whole installed path.
@@ -54,18 +53,8 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
-void WriteShortcutsAndEntry(const wchar_t* installedProgram, const wchar_t* installFolder) {
-  PathBuffer shortcut;
-  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut))
-    CreateShortcut(shortcut, installedProgram, installFolder);
-  RegisterUninstallEntry(installedProgram);
-}
-
-static int FailInstall(bool silent) {
-  if (!silent)
-    MessageBoxW(nullptr, CopyFailedMessage, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
+static int FailInstall(bool silent, const wchar_t* message) {
+  if (!silent) MessageBoxW(nullptr, message, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
   return 1;
 }
 
@@ -76,18 +65,20 @@ static int Setup(bool silent) {
       !ComposeOver(InstallLayout::PendingProgramFormat, installFolder,
                    pendingProgram) ||
       !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      !ComposeOwnPath(ownPath))
-    return FailInstall(silent);
+      !ComposeOwnPath(ownPath) || !ShortcutFoldersGiven())
+    return FailInstall(silent, CopyFailedMessage);
 
-  // An uninstall's removal may still be waiting: without its mark it leaves
-  // the folder alone.
+  // An uninstall's removal may still be waiting, at once or at the next
+  // logon: without its marks it leaves this install alone.
+  DeleteLogonRemoval();
   DeleteFileW(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
-    return FailInstall(silent);
+    return FailInstall(silent, CopyFailedMessage);
 
-  WriteShortcutsAndEntry(installedProgram, installFolder);
+  if (!WriteInstallRecord(installedProgram, installFolder))
+    return FailInstall(silent, RecordFailedMessage);
 
   // Unattended, the app is not opened: nobody is there to use it.
   if (silent) return 0;

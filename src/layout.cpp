@@ -24,9 +24,13 @@ bool IsSameFileName(const wchar_t* a, const wchar_t* b) {
   return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
-void QueryShellFolder(int csidl, PathBuffer& folder) {
+bool QueryShellFolder(int csidl, PathBuffer& folder) {
   folder[0] = L'\0';
-  SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+  // Wine fails an empty User Shell Folders value (0x80070002) and leaves the
+  // buffer empty; a failure may also leave it holding something.
+  if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    folder[0] = L'\0';
+  return folder[0] != L'\0';
 }
 
 bool ComposeOwnPath(PathBuffer& ownPath) {
@@ -41,8 +45,8 @@ bool ComposeOwnPath(PathBuffer& ownPath) {
 
 bool ComposeInstallFolder(PathBuffer& installFolder) {
   PathBuffer localAppData;
-  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
-  return FormatBounded(installFolder, PathCapacity,
+  return QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) &&
+         FormatBounded(installFolder, PathCapacity,
                        InstallLayout::InstallFolderFormat, localAppData) >= 0;
 }
 
@@ -58,16 +62,19 @@ bool ComposeInstalledProgram(const wchar_t* installFolder,
 
 bool ComposeProfileFolder(PathBuffer& profileFolder) {
   PathBuffer localAppData;
-  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
-  return FormatBounded(profileFolder, PathCapacity,
+  return QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) &&
+         FormatBounded(profileFolder, PathCapacity,
                        InstallLayout::ProfileFolderFormat, localAppData) >= 0;
 }
 
-bool ComposeShortcut(int csidl, PathBuffer& shortcut) {
+bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut) {
   PathBuffer folder;
-  QueryShellFolder(csidl, folder);
-  return FormatBounded(shortcut, PathCapacity, InstallLayout::ShortcutFormat,
-                       folder) >= 0;
+  if (!QueryShellFolder(csidl, folder)) {
+    shortcut[0] = L'\0';
+    return false;
+  }
+  FormatBounded(shortcut, PathCapacity, format, folder);
+  return true;
 }
 
 bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {

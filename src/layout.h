@@ -11,8 +11,8 @@
 
 // Capacities in wide characters, the terminating NUL included.
 enum : unsigned {
-  PathCapacity = 260,       // every path and the uninstall command
-  CommandCapacity = 4096,   // the command lines that start a process
+  PathCapacity = 260,       // every path
+  CommandCapacity = 4096,   // the command lines: a process's start, the entry's commands
   LongPathCapacity = 32768  // a "\\?\" path, the longest the file system takes
 };
 
@@ -45,6 +45,10 @@ inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
 // reading only, while its window is open. No '%', so FormatBounded copies it.
 inline constexpr wchar_t LockFileBelowInstallFolder[] = L"\\profile\\lockfile";
 inline constexpr wchar_t ShortcutFormat[] = L"%s\\" DISPLAY_NAME L".lnk";
+// Over a shortcut's folder: the shortcut is saved here whole, then moved over
+// its place in one step. As long as the shortcut's name, so it fits wherever
+// the shortcut fits.
+inline constexpr wchar_t PendingShortcutFormat[] = L"%s\\" DISPLAY_NAME L".new";
 inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Over the uninstall command: what deployment tools and the package manager
 // run to remove it with nobody at the screen.
@@ -60,6 +64,13 @@ inline constexpr wchar_t RemovalCommand[] =
 inline constexpr wchar_t RunLockName[] = L"Local\\" BASE_NAME;
 inline constexpr wchar_t UninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" BASE_NAME;
+// The logon removal: a value of this key named LogonRemovalName, holding the
+// quiet uninstall command; the platform deletes it, then runs it, at the
+// user's next logon.
+inline constexpr wchar_t RunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+// The entry's key name, the end of its path: one copy of the text.
+inline constexpr const wchar_t* LogonRemovalName =
+    UninstallKey + sizeof(UninstallKey) / sizeof(wchar_t) - sizeof(BASE_NAME) / sizeof(wchar_t);
 }  // namespace InstallLayout
 
 using PathBuffer = wchar_t[PathCapacity];
@@ -78,24 +89,29 @@ int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format
 bool IsSameFileName(const wchar_t* a, const wchar_t* b);
 
 // The current user's shell folder (a CSIDL_* value) at its present location.
-// The empty string when the shell gives none.
-void QueryShellFolder(int csidl, PathBuffer& folder);
+// False, with the empty string, when the shell gives none: its call fails
+// (an offline redirected folder, an empty setting) or answers nothing.
+bool QueryShellFolder(int csidl, PathBuffer& folder);
 
 // The full path of the running program; false when it does not fit.
 bool ComposeOwnPath(PathBuffer& ownPath);
 
-// "<local app-data>\VelmarinthQuorv", from a fresh shell-folder query.
+// "<local app-data>\VelmarinthQuorv", from a fresh shell-folder query; false
+// when the shell gives no local app-data folder too.
 bool ComposeInstallFolder(PathBuffer& installFolder);
 
 // "<install folder>\VelmarinthQuorv.exe".
 bool ComposeInstalledProgram(const wchar_t* installFolder,
                              PathBuffer& installedProgram);
 
-// "<local app-data>\VelmarinthQuorv\profile", from a fresh shell-folder query.
+// "<local app-data>\VelmarinthQuorv\profile", from a fresh shell-folder query;
+// false when the shell gives no local app-data folder too.
 bool ComposeProfileFolder(PathBuffer& profileFolder);
 
-// "<shell folder csidl>\Velmarinth Quorv.lnk", from a fresh shell-folder query.
-bool ComposeShortcut(int csidl, PathBuffer& shortcut);
+// One of the shortcut formats over shell folder csidl, from a fresh query.
+// False only when the shell gives no such folder; a shortcut whose path does
+// not fit is the empty string: left out.
+bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut);
 
 // One of the InstallLayout formats over a path composed before (base).
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);

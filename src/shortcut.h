@@ -1,8 +1,11 @@
 // Writes one shell shortcut (.lnk) through the shell's own link object.
 #pragma once
 
-// Saves linkPath as a shortcut that starts targetPath, with no arguments, in
-// workingFolder, showing targetPath's first icon. COM is initialised and
-// uninitialised around the call; success or failure is not reported.
-void CreateShortcut(const wchar_t* linkPath, const wchar_t* targetPath,
-                    const wchar_t* workingFolder);
+// Saves a shortcut that starts targetPath, with no arguments, in
+// workingFolder, showing targetPath's first icon: whole at pendingLink first,
+// then moved over linkPath in one step, so that a shortcut standing there is
+// replaced only by a whole one. COM is initialised and uninitialised around
+// the call. False when the shortcut is not at linkPath; a pendingLink left
+// by a failed save is deleted.
+bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
+                    const wchar_t* targetPath, const wchar_t* workingFolder);

@@ -4,9 +4,14 @@
 #include <shlobj.h>
 
 #include "install_content.h"
-#include "installer.h"
+#include "install_record.h"
 #include "layout.h"
 #include "run_lock.h"
+
+// A start of the interpreter the platform refuses is tried again: Wine has
+// refused one now and then (FALSE, as for a child that ended before its
+// start was done).
+enum : unsigned { RemovalStartAttempts = 3, RemovalStartRetryMilliseconds = 500 };
 
 // The interpreter stands in the local app-data folder and names the install
 // folder by its fixed name only. No character of a user's path reaches cmd,
@@ -14,34 +19,31 @@
 // and the interpreter never stands in the folder it removes. cmd itself is
 // named by its full path: the usual search looks beside this program first,
 // in the Downloads folder a downloaded copy runs from.
-static void StartRemoval(const wchar_t* localAppData) {
+// False when the interpreter could not be started.
+static bool StartRemoval(const wchar_t* localAppData) {
   PathBuffer systemFolder, interpreter;
   UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
   if (length == 0 || length >= PathCapacity ||
       FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0)
-    return;
-  CommandBuffer commandLine;
-  if (FormatBounded(commandLine, CommandCapacity, InstallLayout::RemovalCommand) < 0)
-    return;
-  STARTUPINFOW startupInfo = {};
-  startupInfo.cb = sizeof(startupInfo);
-  PROCESS_INFORMATION processInfo = {};
-  if (CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE,
-                     CREATE_NO_WINDOW, nullptr, localAppData, &startupInfo,
-                     &processInfo)) {
-    CloseHandle(processInfo.hProcess);
-    CloseHandle(processInfo.hThread);
+    return false;
+  for (unsigned attempt = 1;; ++attempt) {
+    // CreateProcessW may write into the command line: a fresh copy each try.
+    CommandBuffer commandLine;
+    if (FormatBounded(commandLine, CommandCapacity, InstallLayout::RemovalCommand) < 0)
+      return false;
+    STARTUPINFOW startupInfo = {};
+    startupInfo.cb = sizeof(startupInfo);
+    PROCESS_INFORMATION processInfo = {};
+    if (CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE,
+                       CREATE_NO_WINDOW, nullptr, localAppData, &startupInfo,
+                       &processInfo)) {
+      CloseHandle(processInfo.hProcess);
+      CloseHandle(processInfo.hThread);
+      return true;
+    }
+    if (attempt == RemovalStartAttempts) return false;
+    Sleep(RemovalStartRetryMilliseconds);
   }
-}
-
-// The removal goes only while this mark is there; an install deletes it.
-// Made only inside a folder: rmdir would take a plain file of that name too.
-static bool WriteRemovalMark(const wchar_t* removalMark) {
-  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (mark == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(mark);
-  return true;
 }
 
 static int SayStillOpen(bool silent) {
@@ -58,43 +60,69 @@ static void SayUninstalled(bool silent) {
                 MB_OK | MB_ICONINFORMATION);
 }
 
+static int SayNotRemoved(bool silent) {
+  if (!silent)
+    MessageBoxW(nullptr, DISPLAY_NAME L" could not be removed.", InstallLayout::DisplayName,
+                MB_OK | MB_ICONWARNING);
+  return 1;
+}
+
+// The install whole again, as the install writes it, and no removal left
+// to come; false when the record could not be written whole.
+static bool PutInstallBack(const wchar_t* installFolder, const wchar_t* installedProgram,
+                           const wchar_t* removalMark) {
+  DeleteFileW(removalMark);
+  bool whole = WriteInstallRecord(installedProgram, installFolder);
+  DeleteLogonRemoval();
+  return whole;
+}
+
 static int Uninstall(bool silent) {
   PathBuffer localAppData, installFolder, installedProgram, removalMark;
-  QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData);
-  // With no app-data folder the interpreter would stand somewhere else; a cut
-  // install folder could be the app-data folder itself.
-  bool installFolderFits =
-      localAppData[0] != L'\0' &&
-      ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) &&
-      ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark);
+  // With no app-data folder the interpreter would stand somewhere else, and
+  // nothing could be put back; a cut install folder could be the app-data
+  // folder itself. Nothing has changed yet.
+  if (!QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) || !ShortcutFoldersGiven())
+    return SayNotRemoved(silent);
+  // No install can stand where its program's path does not fit.
+  if (!ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) ||
+      !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
+      !ComposeInstalledProgram(installFolder, installedProgram)) {
+    TakeInstallRecord();
+    SayUninstalled(silent);
+    return 0;
+  }
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
-  if (installFolderFits) SetCurrentDirectoryW(localAppData);
+  SetCurrentDirectoryW(localAppData);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
-  if (installFolderFits && AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);
+  if (AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);
 
-  PathBuffer shortcut;
-  if (ComposeShortcut(CSIDL_DESKTOPDIRECTORY, shortcut)) DeleteFileW(shortcut);
-  if (ComposeShortcut(CSIDL_PROGRAMS, shortcut)) DeleteFileW(shortcut);
-  RegDeleteKeyW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
-  bool removalPending = installFolderFits && WriteRemovalMark(removalMark);
+  // From here until the end a run cut short is finished at the next logon.
+  if (!WriteLogonRemoval(installedProgram)) return SayNotRemoved(silent);
+  TakeInstallRecord();
+  bool removalPending = WriteRemovalMark(removalMark);
 
   SayUninstalled(silent);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
-  if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES)
+  if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES) {
+    DeleteLogonRemoval();
     return 0;
+  }
   // The app may have been opened while the message was open, or a helper of
   // its browser holds a file. Then nothing goes and the install is whole
   // again, so that the uninstall can be run again once the app is closed.
   if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
-    DeleteFileW(removalMark);
-    if (ComposeInstalledProgram(installFolder, installedProgram))
-      WriteShortcutsAndEntry(installedProgram, installFolder);
+    PutInstallBack(installFolder, installedProgram, removalMark);
     return SayStillOpen(silent);
   }
-  StartRemoval(localAppData);
+  if (!StartRemoval(localAppData)) {
+    PutInstallBack(installFolder, installedProgram, removalMark);
+    return SayNotRemoved(silent);
+  }
+  DeleteLogonRemoval();
   return 0;
 }
 

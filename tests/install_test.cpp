@@ -29,8 +29,7 @@ class InstallTest : public BenchTest {
     EXPECT_EQ(link.iconIndex, 0);
   }
 
-  // quiet: whether the quiet command fits, 21 characters longer than the path.
-  void ExpectUninstallEntry(bool quiet = true) {
+  void ExpectUninstallEntry() {
     std::wstring command = L"\"" + InstalledProgram() + L"\" /uninstall";
     std::vector<std::pair<std::wstring, bench::RegistryValue>> expected = {
         {L"DisplayName", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv")}},
@@ -41,8 +40,7 @@ class InstallTest : public BenchTest {
         {L"NoRepair", {REG_DWORD, DwordBytes(1)}},
         {L"DisplayVersion", {REG_SZ, Utf16Bytes(bench::Wide(BENCH_APP_VERSION))}},
     };
-    if (quiet)
-      expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
+    expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
     // The registry keeps no order of writing: Wine lists values by name.
     ASSERT_EQ(bench::UninstallValues().size(), expected.size());
     for (const auto& value : expected) {
@@ -218,55 +216,79 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   }
 }
 
-// Lengths at the edges of what fits: 202 is the longest local app-data folder
-// whose quiet uninstall command fits, 210 the longest whose uninstall command
-// fits; 223 the longest whose installed program fits.
+// Lengths at the edges of what fits: 223 is the longest local app-data
+// folder whose installed program fits, and wherever it fits the entry is
+// written whole, both commands with it (they are command lines, not paths:
+// 202 and 210 were once the edges where the quiet and the plain uninstall
+// command stopped fitting a path's buffer, and the install exited 0 without
+// them). One more, and the install fails before it writes anything.
 TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   std::wstring root = CaseFolder() + L"\\";
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
-  const struct { size_t length; bool installs; bool entry; bool quiet; } cases[] = {
-      {202, true, true, true},    {203, true, true, false},   {210, true, true, false},
-      {211, true, false, false},  {223, true, false, false},  {224, false, false, false},
-      {243, false, false, false},
+  const struct { size_t length; bool installs; } cases[] = {
+      {202, true}, {203, true}, {210, true}, {211, true}, {223, true}, {224, false}, {243, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters");
-    bench::ClearRecorderLog();
-    bench::DeleteUninstallKey();
-    UseLocalAppData(folderOfLength(c.length));
-    std::wstring download = Download();
-    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
-    ASSERT_STARTED(outcome);
-    if (c.installs) {
-      EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
-      EXPECT_EQ(outcome.exitCode, 0u);
-      EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download));
-      ExpectShortcut(DesktopShortcut());
-      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
-    } else {
-      EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
-      EXPECT_EQ(outcome.exitCode, 1u);
-      EXPECT_FALSE(bench::Exists(InstallFolder())) << "a folder was made for a cut path";
-      EXPECT_FALSE(bench::Exists(DesktopShortcut()));
-      EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
-      Sleep(300);
-      auto starts = bench::RecordedStarts();
-      EXPECT_TRUE(starts.empty()) << bench::Narrow(starts[0].command);
-    }
-    if (c.entry) {
-      ExpectUninstallEntry(c.quiet);
-      if (c.length == 202) {
-        EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 260u * 2) << "259 characters";
+    for (bool silent : {false, true}) {
+      SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters" +
+                   (silent ? ", /silent" : ""));
+      bench::ClearRecorderLog();
+      bench::DeleteUninstallKey();
+      UseLocalAppData(folderOfLength(c.length));
+      std::wstring download = Download();
+      bench::RunOutcome outcome =
+          silent ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
+                 : bench::Run(bench::QuotedProgram(download, L""));
+      ASSERT_STARTED(outcome);
+      if (c.installs) {
+        if (!silent) {
+          EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+        }
+        EXPECT_EQ(outcome.exitCode, 0u);
+        EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download));
+        ExpectShortcut(DesktopShortcut());
+        ExpectShortcut(StartMenuShortcut());
+        ExpectUninstallEntry();
+        if (!silent) {
+          EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+        }
+      } else {
+        if (!silent) {
+          EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+        }
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_FALSE(bench::Exists(InstallFolder())) << "a folder was made for a cut path";
+        EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+        EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+        EXPECT_FALSE(bench::UninstallKeyExists()) << "an entry with a cut command was written";
+        Sleep(300);
+        auto starts = bench::RecordedStarts();
+        EXPECT_TRUE(starts.empty()) << bench::Narrow(starts[0].command);
       }
-      if (c.length == 210) {
-        EXPECT_EQ(Value(L"UninstallString").data.size(), 260u * 2) << "259 characters";
-      }
-    } else {
-      EXPECT_FALSE(bench::UninstallKeyExists()) << "an entry with a cut command was written";
+      // Nothing at all written beside the local app-data folder itself.
+      EXPECT_EQ(bench::FilesIn(folders.localAppData).size(), c.installs ? 1u : 0u);
     }
-    // Nothing at all written beside the local app-data folder itself.
-    EXPECT_EQ(bench::FilesIn(folders.localAppData).size(), c.installs ? 1u : 0u);
   }
+}
+
+// A shortcut folder on a drive that does not exist: the shortcut's path
+// fits, its save fails, and the install says so instead of promising it.
+TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                          0, KEY_WRITE, &key),
+            ERROR_SUCCESS);
+  const wchar_t missing[] = L"Q:\\Desk top";
+  RegSetValueExW(key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof(missing));
+  RegCloseKey(key);
+  ASSERT_FALSE(bench::Exists(L"Q:\\")) << "the bench has a drive Q:";
+  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
+  ASSERT_STARTED(outcome);
+  EXPECT_BOX(outcome, kRecordFailedText, bench::BoxIcon::Error);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  Sleep(300);
+  EXPECT_TRUE(bench::RecordedStarts().empty()) << "the app was opened";
 }
 
 // An update that an earlier run left half-done: its copy is simply replaced.
@@ -353,7 +375,9 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   // The whole copy moved over the program in one step, written through.
   size_t moveAt = calls.size();
   for (size_t i = 0; i < calls.size(); ++i)
-    if (calls[i].function == "KERNEL32.MoveFileExW") {
+    if (calls[i].function == "KERNEL32.MoveFileExW" && calls[i].arguments.size() == 3 &&
+        calls[i].arguments[0].text.find(".lnk") == std::string::npos &&
+        calls[i].arguments[1].text.find(".lnk") == std::string::npos) {
       EXPECT_EQ(moveAt, calls.size()) << "more than one move";
       moveAt = i;
       ASSERT_EQ(calls[i].arguments.size(), 3u);
@@ -362,6 +386,27 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       EXPECT_EQ(calls[i].arguments[2].value, "00000009") << "replace and write through";
     }
   ASSERT_LT(moveAt, calls.size()) << "no move";
+
+  // Each shortcut saved whole beside its place, then moved over it in one
+  // step, written through: a shortcut standing there is never half-written.
+  std::vector<std::string> shortcutMoves;
+  for (const bench::TracedCall& call : bench::CallsOf(calls, "KERNEL32.MoveFileExW"))
+    if (call.arguments.size() == 3 && call.arguments[1].text.find(".lnk") != std::string::npos)
+      shortcutMoves.push_back(call.arguments[0].text + " > " + call.arguments[1].text + " " +
+                              call.arguments[2].value);
+  EXPECT_EQ(shortcutMoves,
+            (std::vector<std::string>{
+                bench::Narrow(folders.desktop + L"\\Velmarinth Quorv.new > " + DesktopShortcut()) +
+                    " 00000009",
+                bench::Narrow(folders.programs + L"\\Velmarinth Quorv.new > " + StartMenuShortcut()) +
+                    " 00000009"}));
+
+  // The entry's values, "DisplayName" last: the list shows no key without it,
+  // so a run cut short never leaves a listed entry without its command.
+  std::vector<bench::TracedCall> values = bench::CallsOf(calls, "advapi32.RegSetValueExW");
+  ASSERT_EQ(values.size(), kEntryValues);
+  ASSERT_EQ(values.back().arguments.size(), 6u);
+  EXPECT_EQ(values.back().arguments[1].text, "DisplayName");
 
   // The download's mark: deleted once, on the installed copy, after the move.
   int marks = 0;

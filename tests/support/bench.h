@@ -1,10 +1,11 @@
 // What every bench test uses, one header per concern: the program under test
 // and processes, files, a small disk, the sandbox of shell folders, the
-// message-box driver, the browser recorder's log, readers for what the
+// message-box driver, the killer, the browser recorder's log, readers for what the
 // program writes, one whole run, the program's own calls from Wine's trace.
 #pragma once
 
 #include "files.h"
+#include "killer.h"
 #include "message_boxes.h"
 #include "processes.h"
 #include "readers.h"

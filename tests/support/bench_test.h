@@ -14,6 +14,9 @@ constexpr char kCopyFailedText[] = "Install failed: could not copy the app files
 constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
 constexpr char kStillOpenText[] =
     "Velmarinth Quorv is still open. Close its window, then uninstall again.";
+constexpr char kRecordFailedText[] =
+    "Install failed: could not write the shortcuts and the uninstall entry.";
+constexpr char kNotRemovedText[] = "Velmarinth Quorv could not be removed.";
 
 // DisplayName, DisplayIcon, UninstallString, Publisher, NoModify, NoRepair,
 // DisplayVersion, QuietUninstallString.
@@ -37,6 +40,7 @@ class BenchTest : public testing::Test {
     bench::RemoveBrowserCandidates();
     bench::ClearRecorderLog();
     bench::DeleteUninstallKey();
+    bench::DeleteLogonRemoval();
     folders = bench::EnterSandbox(caseName_);
   }
   void TearDown() override {
@@ -44,6 +48,7 @@ class BenchTest : public testing::Test {
     bench::LeaveSandbox();
     bench::RemoveBrowserCandidates();
     bench::DeleteUninstallKey();
+    bench::DeleteLogonRemoval();
   }
   // Starts afresh with another local app-data folder for this case.
   void UseLocalAppData(const std::wstring& localAppData) {

@@ -85,4 +85,27 @@ std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues() {
 
 void DeleteUninstallKey() { RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey); }
 
+namespace {
+const wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+const wchar_t kLogonRemovalName[] = L"VelmarinthQuorv";
+}  // namespace
+
+bool LogonRemovalExists() {
+  return RegGetValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName, RRF_RT_ANY, nullptr,
+                      nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::wstring LogonRemoval() {
+  wchar_t command[4096] = L"";
+  DWORD size = sizeof(command);
+  if (RegGetValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName, RRF_RT_REG_SZ, nullptr,
+                   command, &size) != ERROR_SUCCESS)
+    return L"";
+  return command;
+}
+
+void DeleteLogonRemoval() {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName);
+}
+
 }  // namespace bench

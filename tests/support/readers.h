@@ -26,4 +26,9 @@ bool UninstallKeyExists();
 std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues();
 void DeleteUninstallKey();
 
+// The logon removal: the program's value under the user's RunOnce key.
+bool LogonRemovalExists();
+std::wstring LogonRemoval();  // its command; empty when there is none
+void DeleteLogonRemoval();
+
 }  // namespace bench

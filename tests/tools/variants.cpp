@@ -11,10 +11,19 @@ extern "C" {
 int(WINAPI* __wrap___imp_MessageBoxW)(HWND, LPCWSTR, LPCWSTR, UINT) = NoMessageBox;
 }
 #elif defined(WITHOUT_SHORTCUTS)
-extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t*, const wchar_t*,
-                                                   const wchar_t*) {}
+extern "C" bool __wrap__Z14CreateShortcutPKwS0_S0_S0_(const wchar_t*, const wchar_t*,
+                                                      const wchar_t*, const wchar_t*) {
+  return true;
+}
 #elif defined(WITHOUT_ENTRY)
-extern "C" void __wrap__Z22RegisterUninstallEntryPKw(const wchar_t*) {}
+// The entry's values said written, none written (the key is still made).
+static LSTATUS WINAPI NoValue(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) {
+  return ERROR_SUCCESS;
+}
+extern "C" {
+LSTATUS(WINAPI* __wrap___imp_RegSetValueExW)(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*,
+                                             DWORD) = NoValue;
+}
 #elif defined(WITHOUT_LAUNCH)
 extern "C" void __wrap__Z9LaunchAppv() {}
 #elif defined(WITHOUT_RUN_LOCK)
@@ -22,14 +31,16 @@ extern "C" HANDLE __wrap__Z14WaitForRunLockv() { return nullptr; }
 #elif defined(COM_HELD)
 // One COM initialisation held from the first shortcut to the end of the
 // second: the shortcut function's own calls then only count up and down.
-extern "C" void __real__Z14CreateShortcutPKwS0_S0_(const wchar_t*, const wchar_t*,
-                                                   const wchar_t*);
-extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t* link, const wchar_t* target,
-                                                   const wchar_t* folder) {
+extern "C" bool __real__Z14CreateShortcutPKwS0_S0_S0_(const wchar_t*, const wchar_t*,
+                                                      const wchar_t*, const wchar_t*);
+extern "C" bool __wrap__Z14CreateShortcutPKwS0_S0_S0_(const wchar_t* link, const wchar_t* pending,
+                                                      const wchar_t* target,
+                                                      const wchar_t* folder) {
   static int calls = 0;
   if (calls++ == 0) CoInitialize(nullptr);
-  __real__Z14CreateShortcutPKwS0_S0_(link, target, folder);
+  bool written = __real__Z14CreateShortcutPKwS0_S0_S0_(link, pending, target, folder);
   if (calls == 2) CoUninitialize();
+  return written;
 }
 #else
 #error "name the variant"

@@ -1,0 +1,39 @@
+// The install record: what makes an installed program an install that the
+// user and the platform see, and the marks of an uninstall under way. The
+// install writes it, the uninstall takes it, and an uninstall that backs out
+// writes it again, all through these functions.
+//
+// The record: a shortcut to the installed program on the desktop and in the
+// Start menu, and the entry in the user's list of installed programs. The
+// marks: the removal mark in the install folder (the deferred removal goes
+// only while it is there) and the logon removal (the quiet uninstall command
+// under the user's RunOnce key, which finishes a removal cut short at the
+// next logon). Every install deletes both marks first.
+#pragma once
+
+// True when the shell gives both shortcut folders; changes nothing. A run
+// asks it before its first change, so that it never stops half-way for it.
+bool ShortcutFoldersGiven();
+
+// Writes both shortcuts to installedProgram, working in installFolder, each
+// whole beside its place and moved over it, then the entry, every value of
+// it, "DisplayName" last: the list shows a key only once it has that value,
+// so it never shows one it cannot act on. A shortcut whose path does not fit
+// is left out. False when a shell folder is not given, or a shortcut whose
+// path fits or a value of the entry could not be written; what was written
+// stays, and a new write completes it.
+bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder);
+
+// Deletes both shortcuts (and a shortcut left half-written beside them) and
+// the entry. False, with nothing deleted, when a shell folder is not given.
+bool TakeInstallRecord();
+
+// The removal mark at removalMark, made only inside a folder: the removal
+// takes a plain file of that name too. False when it could not be made.
+bool WriteRemovalMark(const wchar_t* removalMark);
+
+// Writes the logon removal for installedProgram; false when it could not.
+bool WriteLogonRemoval(const wchar_t* installedProgram);
+
+// Deletes the logon removal, if there is one.
+void DeleteLogonRemoval();

@@ -1,0 +1,141 @@
+// What the platform refuses: the interpreter that finishes the removal cannot
+// start, a shell folder is not given. No run then says it did what it did
+// not, and nothing is made outside the user's folders.
+#include "bench_test.h"
+
+namespace {
+
+const wchar_t kInterpreter[] = L"C:\\windows\\system32\\cmd.exe";
+const wchar_t kInterpreterAway[] = L"C:\\windows\\system32\\cmd.exe.away";
+const wchar_t kShellFoldersKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+class RefusalTest : public BenchTest {
+ protected:
+  void TearDown() override {
+    // Back in every path: a test cut short is put right by the bench's start.
+    if (bench::Exists(kInterpreterAway)) MoveFileW(kInterpreterAway, kInterpreter);
+    BenchTest::TearDown();
+  }
+
+  void TakeTheInterpreterAway() {
+    ASSERT_TRUE(MoveFileW(kInterpreter, kInterpreterAway))
+        << "the bench could not move cmd.exe away: " << bench::ErrorText(GetLastError());
+  }
+
+  void ExpectInstallWhole() {
+    EXPECT_TRUE(bench::Exists(InstalledProgram())) << "no program";
+    for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
+      bench::ShortcutSeen link = bench::ReadShortcut(shortcut);
+      EXPECT_TRUE(link.loaded) << "no readable shortcut at " << bench::Narrow(shortcut);
+      EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
+    }
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
+    EXPECT_EQ(bench::Narrow(UninstallString()),
+              bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
+    EXPECT_FALSE(bench::LogonRemovalExists()) << "a removal would take it at the next logon";
+    EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
+  }
+
+  // The value that names the shell folder, set to the empty string.
+  static void BlankShellFolder(const wchar_t* name) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, name, REG_EXPAND_SZ, L"",
+                              sizeof(wchar_t)),
+              ERROR_SUCCESS);
+  }
+
+  // Nothing composed from an empty folder: at the root of the program's drive.
+  static void ExpectNothingAtTheRoot() {
+    for (const wchar_t* path : {L"C:\\VelmarinthQuorv", L"C:\\Velmarinth Quorv.lnk",
+                                L"C:\\Velmarinth Quorv.new", L"C:\\VelmarinthQuorv.exe"})
+      EXPECT_FALSE(bench::Exists(path)) << "made at the drive's root: " << bench::Narrow(path);
+  }
+};
+
+// The uninstall says what it does in the order the user sees it (the entry
+// and shortcuts go, the message); when the removal then cannot start, tried
+// again, it puts the install back and says it could not be removed.
+TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
+  for (bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "/silent" : "with a person at the screen");
+    UseLocalAppData(L"");
+    InstallWithProfile();
+    TakeTheInterpreterAway();
+    std::wstring command = UninstallString() + (silent ? L" /silent" : L"");
+    if (silent) {
+      bench::RunOutcome outcome = bench::RunUnattended(command);
+      ASSERT_STARTED(outcome);
+      EXPECT_TRUE(outcome.windowsShown.empty()) << bench::Narrow(outcome.windowsShown[0]);
+      EXPECT_EQ(outcome.exitCode, 1u);
+    } else {
+      bench::Process process = bench::Start(command, nullptr, DETACHED_PROCESS);
+      ASSERT_STARTED(process);
+      bench::MessageBoxSeen first = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
+      ASSERT_NE(first.window, nullptr);
+      EXPECT_EQ(bench::Narrow(first.text), kUninstalledText);
+      bench::CloseMessageBox(first.window);
+      bench::MessageBoxSeen second;
+      DWORD begin = GetTickCount();
+      while (GetTickCount() - begin < bench::kPatienceMs) {
+        second = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
+        if (second.window != first.window) break;
+        Sleep(20);
+      }
+      ASSERT_NE(second.window, first.window) << "no second message";
+      EXPECT_EQ(bench::Narrow(second.text), kNotRemovedText);
+      EXPECT_STREQ(bench::IconName(second.icon), bench::IconName(bench::BoxIcon::Warning));
+      bench::CloseMessageBox(second.window);
+      EXPECT_EQ(bench::WaitExit(process), 1u);
+    }
+    Sleep(2500);  // what a removal would have had
+    ExpectInstallWhole();
+    ASSERT_TRUE(MoveFileW(kInterpreterAway, kInterpreter));
+  }
+}
+
+// A User Shell Folders value set to the empty string: the shell's call
+// fails and answers nothing. No run composes a path from it.
+TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
+  const struct { const wchar_t* value; const char* what; } cases[] = {
+      {L"Local AppData", "local app-data"}, {L"Desktop", "desktop"}, {L"Programs", "Start menu"}};
+  for (const auto& c : cases) {
+    for (bool silent : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (silent ? ", /silent" : ""));
+      UseLocalAppData(L"");
+      std::wstring download = Download();
+      BlankShellFolder(c.value);
+      bench::RunOutcome outcome = silent
+          ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
+          : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
+      ASSERT_STARTED(outcome);
+      if (!silent) {
+        EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+      }
+      EXPECT_EQ(outcome.exitCode, 1u);
+      ExpectNothingAtTheRoot();
+      for (const std::wstring& folder : {folders.localAppData, folders.desktop, folders.programs})
+        EXPECT_TRUE(bench::FilesIn(folder).empty()) << "made in " << bench::Narrow(folder);
+      EXPECT_FALSE(bench::UninstallKeyExists());
+      EXPECT_FALSE(bench::LogonRemovalExists());
+
+      // The uninstall of a complete install, with that folder not given.
+      UseLocalAppData(L"");
+      InstallWithProfile();
+      BlankShellFolder(c.value);
+      outcome = silent ? bench::RunUnattended(UninstallString() + L" /silent")
+                       : bench::Run(UninstallString(), CaseFolder().c_str());
+      ASSERT_STARTED(outcome);
+      if (!silent) {
+        EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+      }
+      EXPECT_EQ(outcome.exitCode, 1u);
+      ExpectNothingAtTheRoot();
+      UseLocalAppData(folders.localAppData);  // the folders given again, as they were
+      Sleep(2500);
+      EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+      ExpectInstallWhole();
+    }
+  }
+}
+
+}  // namespace

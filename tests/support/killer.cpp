@@ -1,0 +1,243 @@
+#include "killer.h"
+
+#include <map>
+
+#include "message_boxes.h"
+#include "processes.h"
+#include "text.h"
+
+namespace bench {
+
+namespace {
+
+struct Watched {
+  const wchar_t* module;
+  const char* function;
+  int detailArgument;    // the wide text shown for it: 1 = rcx, 2 = rdx; 0 none
+  bool fromAnyCaller;    // counted whoever calls it, not only the program's image
+};
+
+const Watched kWatched[] = {
+    {L"kernel32", "CreateDirectoryW", 1, false}, {L"kernel32", "CopyFileW", 2, false},
+    {L"kernel32", "MoveFileExW", 2, false},      {L"kernel32", "DeleteFileW", 1, false},
+    {L"kernel32", "RemoveDirectoryW", 1, false}, {L"kernel32", "SetFileAttributesW", 1, false},
+    {L"kernel32", "CreateFileW", 1, false},      {L"kernel32", "WriteFile", 0, true},
+    {L"kernel32", "CreateProcessW", 2, false},   {L"advapi32", "RegCreateKeyExW", 2, false},
+    {L"advapi32", "RegSetValueExW", 2, false},   {L"advapi32", "RegDeleteKeyW", 2, false},
+    {L"advapi32", "RegDeleteKeyValueW", 3, false}, {L"advapi32", "RegDeleteValueW", 2, false},
+    {L"user32", "MessageBoxW", 2, false},        {L"shell32", "ShellExecuteExW", 0, false},
+};
+
+struct Breakpoint {
+  const Watched* watched;
+  BYTE original;
+};
+
+bool ReadInto(HANDLE process, ULONG_PTR address, void* into, SIZE_T size) {
+  SIZE_T read = 0;
+  return ReadProcessMemory(process, reinterpret_cast<void*>(address), into, size, &read) &&
+         read == size;
+}
+
+bool WriteByte(HANDLE process, ULONG_PTR address, BYTE value) {
+  SIZE_T written = 0;
+  bool done = WriteProcessMemory(process, reinterpret_cast<void*>(address), &value, 1, &written) &&
+              written == 1;
+  FlushInstructionCache(process, reinterpret_cast<void*>(address), 1);
+  return done;
+}
+
+std::wstring ReadText(HANDLE process, ULONG_PTR address) {
+  std::wstring text;
+  wchar_t c = 0;
+  while (address && text.size() < 4096 && ReadInto(process, address, &c, sizeof(c)) && c) {
+    text += c;
+    address += sizeof(c);
+  }
+  return text;
+}
+
+ULONG_PTR Argument(HANDLE process, const CONTEXT& context, int which) {
+  switch (which) {
+    case 1: return context.Rcx;
+    case 2: return context.Rdx;
+    case 3: return context.R8;
+    default: {
+      ULONG_PTR value = 0;
+      ReadInto(process, context.Rsp + 8 * which, &value, sizeof(value));
+      return value;
+    }
+  }
+}
+
+}  // namespace
+
+std::string Describe(const ChangingStep& step) {
+  return step.function + (step.detail.empty() ? "" : " " + Narrow(step.detail));
+}
+
+KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
+  KilledRun run;
+  std::wstring writable = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                      nullptr, nullptr, &startup, &started)) {
+    run.startError = GetLastError();
+    run.benchFault = "the killer could not start " + Narrow(commandLine) + ": " +
+                     ErrorText(run.startError);
+    return run;
+  }
+  run.started = true;
+  HANDLE process = started.hProcess;
+  CloseHandle(started.hThread);
+
+  // The functions' addresses are the test program's own: Wine maps its
+  // system DLLs at one base in every process (checked byte for byte below).
+  std::map<ULONG_PTR, Breakpoint> breakpoints;
+  for (const Watched& watched : kWatched) {
+    FARPROC function = GetProcAddress(GetModuleHandleW(watched.module), watched.function);
+    if (!function) function = GetProcAddress(LoadLibraryW(watched.module), watched.function);
+    if (!function) {
+      run.benchFault = std::string("the killer found no ") + watched.function;
+      TerminateProcess(process, 1);
+    }
+    breakpoints[reinterpret_cast<ULONG_PTR>(function)] = {&watched, 0};
+  }
+  ULONG_PTR imageBase = 0, imageEnd = 0, entry = 0;
+  BYTE entryByte = 0;
+  bool armed = false;
+  std::map<DWORD, ULONG_PTR> rearm;  // thread: the breakpoint stepped over
+  HWND boxAnswered = nullptr;
+  DWORD begin = GetTickCount();
+  bool exited = false;
+  while (!exited) {
+    DEBUG_EVENT event;
+    if (!WaitForDebugEvent(&event, 20)) {
+      if (GetTickCount() - begin > kPatienceMs) {
+        run.benchFault = "the program under the killer did not end in " +
+                         std::to_string(kPatienceMs / 1000) + " s";
+        TerminateProcess(process, 1);
+        begin = GetTickCount();
+        continue;
+      }
+      // Running: a message box of its own may stand open.
+      if (!MessageBoxOpen(started.dwProcessId)) continue;
+      MessageBoxSeen box = WaitForMessageBox(0, started.dwProcessId);
+      if (!box.window || box.window == boxAnswered) continue;
+      boxAnswered = box.window;
+      run.steps.push_back({"box open", box.text});
+      if (run.steps.size() == killAt) {
+        run.killed = true;
+        TerminateProcess(process, 1);
+      } else {
+        CloseMessageBox(box.window);
+      }
+      continue;
+    }
+    DWORD status = DBG_CONTINUE;
+    switch (event.dwDebugEventCode) {
+      case CREATE_PROCESS_DEBUG_EVENT: {
+        const CREATE_PROCESS_DEBUG_INFO& info = event.u.CreateProcessInfo;
+        if (info.hFile) CloseHandle(info.hFile);
+        imageBase = reinterpret_cast<ULONG_PTR>(info.lpBaseOfImage);
+        IMAGE_DOS_HEADER dos = {};
+        IMAGE_NT_HEADERS64 nt = {};
+        ReadInto(process, imageBase, &dos, sizeof(dos));
+        ReadInto(process, imageBase + dos.e_lfanew, &nt, sizeof(nt));
+        imageEnd = imageBase + nt.OptionalHeader.SizeOfImage;
+        // Every static import is bound once the image's entry is reached.
+        entry = reinterpret_cast<ULONG_PTR>(info.lpStartAddress);
+        if (!ReadInto(process, entry, &entryByte, 1) || !WriteByte(process, entry, 0xCC)) {
+          run.benchFault = "the killer could not set a breakpoint at the entry";
+          TerminateProcess(process, 1);
+        }
+        break;
+      }
+      case LOAD_DLL_DEBUG_EVENT:
+        if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+        break;
+      case EXIT_PROCESS_DEBUG_EVENT:
+        run.exitCode = event.u.ExitProcess.dwExitCode;
+        exited = true;
+        break;
+      case EXCEPTION_DEBUG_EVENT: {
+        const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
+        ULONG_PTR at = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
+        // The address of the int3, or the one after it, as a platform gives it.
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at != entry && !breakpoints.count(at) &&
+            (at - 1 == entry || breakpoints.count(at - 1)))
+          --at;
+        HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE,
+                                   event.dwThreadId);
+        CONTEXT context = {};
+        context.ContextFlags = CONTEXT_FULL;
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT &&
+            (at == entry && !armed ? true : breakpoints.count(at) > 0)) {
+          GetThreadContext(thread, &context);
+          context.Rip = at;  // back over the int3, wherever the platform left it
+          if (at == entry && !armed) {
+            WriteByte(process, entry, entryByte);
+            armed = true;
+            for (auto& [address, breakpoint] : breakpoints) {
+              BYTE theirs[16] = {}, ours[16] = {};
+              memcpy(ours, reinterpret_cast<void*>(address), sizeof(ours));
+              if (!ReadInto(process, address, theirs, sizeof(theirs)) ||
+                  memcmp(theirs, ours, sizeof(ours)) != 0) {
+                run.benchFault = std::string("the program's ") + breakpoint.watched->function +
+                                 " is not at the test program's address";
+                TerminateProcess(process, 1);
+                break;
+              }
+              breakpoint.original = theirs[0];
+              WriteByte(process, address, 0xCC);
+            }
+          } else {
+            const Breakpoint& breakpoint = breakpoints[at];
+            ULONG_PTR returnAddress = 0;
+            ReadInto(process, context.Rsp, &returnAddress, sizeof(returnAddress));
+            bool fromImage = returnAddress >= imageBase && returnAddress < imageEnd;
+            bool counted = fromImage || breakpoint.watched->fromAnyCaller;
+            if (counted && std::string(breakpoint.watched->function) == "CreateFileW") {
+              ULONG_PTR disposition = Argument(process, context, 5);
+              counted = disposition != OPEN_EXISTING;
+            }
+            if (counted) {
+              ChangingStep step{breakpoint.watched->function, L""};
+              if (breakpoint.watched->detailArgument)
+                step.detail =
+                    ReadText(process, Argument(process, context, breakpoint.watched->detailArgument));
+              run.steps.push_back(step);
+            }
+            if (counted && run.steps.size() == killAt) {
+              run.killed = true;
+              TerminateProcess(process, 1);
+            } else {
+              // Over the call's first instruction with its own byte back.
+              WriteByte(process, at, breakpoint.original);
+              context.EFlags |= 0x100;
+              rearm[event.dwThreadId] = at;
+            }
+          }
+          SetThreadContext(thread, &context);
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP &&
+                   rearm.count(event.dwThreadId)) {
+          WriteByte(process, rearm[event.dwThreadId], 0xCC);
+          rearm.erase(event.dwThreadId);
+        } else if (record.ExceptionCode != EXCEPTION_BREAKPOINT) {
+          status = DBG_EXCEPTION_NOT_HANDLED;
+        }
+        if (thread) CloseHandle(thread);
+        break;
+      }
+      default:
+        break;
+    }
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+  }
+  CloseHandle(process);
+  return run;
+}
+
+}  // namespace bench

@@ -1,0 +1,40 @@
+// The killer: runs the program under the platform's debugging interface and
+// stops it with TerminateProcess, as the task manager, a logoff or a power
+// cut does, just before one of the steps with which it changes something.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A changing step: a call the program's image makes to a function that
+// changes files, the registry, processes or the screen (CreateFileW only
+// when it may create), every WriteFile whoever calls it (the shell's writer
+// of a shortcut and the copy write through it), and a message box standing
+// open, the user reading it, as a step of its own.
+struct ChangingStep {
+  std::string function;  // "DeleteFileW", "box open", ...
+  std::wstring detail;   // its path, value name or command line; the box's text
+};
+
+struct KilledRun {
+  bool started = false;
+  DWORD startError = 0;
+  std::vector<ChangingStep> steps;  // those reached, the one it was stopped before last
+  bool killed = false;              // stopped before step killAt, not ended by itself
+  DWORD exitCode = 0;               // when it ended by itself
+  std::string benchFault;           // not empty: the killer itself failed, with why
+};
+
+// Runs commandLine and stops it just before its killAt-th changing step
+// (counted from 1; 0 never stops it). Every message box is answered with OK
+// except the one whose open stand is step killAt.
+KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt);
+
+// "DeleteFileW C:\...": one line for a failing case's message.
+std::string Describe(const ChangingStep& step);
+
+}  // namespace bench
