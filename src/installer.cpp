@@ -65,8 +65,9 @@ static int Setup(bool silent) {
       !ComposeOver(InstallLayout::PendingProgramFormat, installFolder,
                    pendingProgram) ||
       !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      !ComposeOwnPath(ownPath) || !ShortcutFoldersGiven())
+      !ComposeOwnPath(ownPath))
     return FailInstall(silent, CopyFailedMessage);
+  if (!ShortcutFoldersGiven()) return FailInstall(silent, RecordFailedMessage);
 
   // An uninstall's removal may still be waiting, at once or at the next
   // logon: without its marks it leaves this install alone.

@@ -271,24 +271,56 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   }
 }
 
-// A shortcut folder on a drive that does not exist: the shortcut's path
-// fits, its save fails, and the install says so instead of promising it.
+// A shortcut that cannot be written: the install says so and exits 1
+// instead of promising it, opens nothing, and once the cause is gone the
+// download again completes it. A desktop folder on a drive that does not
+// exist is one the shell does not give; a folder in the place of the
+// shortcut, or of the copy saved beside it, is a path that fits but takes no
+// file.
 TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
-  HKEY key;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
-                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                          0, KEY_WRITE, &key),
-            ERROR_SUCCESS);
-  const wchar_t missing[] = L"Q:\\Desk top";
-  RegSetValueExW(key, L"Desktop", 0, REG_SZ, reinterpret_cast<const BYTE*>(missing), sizeof(missing));
-  RegCloseKey(key);
+  const struct { const char* what; const wchar_t* desktop; const wchar_t* folderNamed; } cases[] = {
+      {"desktop on a drive that does not exist", L"Q:\\Desk top", nullptr},
+      {"a folder in the shortcut's place", nullptr, L"Velmarinth Quorv.lnk"},
+      {"a folder in the place of the copy saved beside it", nullptr, L"Velmarinth Quorv.new"},
+  };
   ASSERT_FALSE(bench::Exists(L"Q:\\")) << "the bench has a drive Q:";
-  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
-  ASSERT_STARTED(outcome);
-  EXPECT_BOX(outcome, kRecordFailedText, bench::BoxIcon::Error);
-  EXPECT_EQ(outcome.exitCode, 1u);
-  Sleep(300);
-  EXPECT_TRUE(bench::RecordedStarts().empty()) << "the app was opened";
+  for (const auto& c : cases) {
+    for (bool silent : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (silent ? ", /silent" : ""));
+      UseLocalAppData(L"");
+      bench::DeleteUninstallKey();
+      bench::ClearRecorderLog();
+      const wchar_t* valueName = L"Desktop";
+      std::wstring desktop = c.desktop ? c.desktop : folders.desktop;
+      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
+                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                valueName, REG_SZ, desktop.c_str(),
+                                static_cast<DWORD>((desktop.size() + 1) * sizeof(wchar_t))),
+                ERROR_SUCCESS);
+      std::wstring obstacle = c.folderNamed ? folders.desktop + L"\\" + c.folderNamed : L"";
+      if (c.folderNamed) bench::MakeFolders(obstacle + L"\\inside");
+      std::wstring download = Download();
+      bench::RunOutcome outcome =
+          silent ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
+                 : bench::Run(bench::QuotedProgram(download, L""));
+      ASSERT_STARTED(outcome);
+      if (!silent) {
+        EXPECT_BOX(outcome, kRecordFailedText, bench::BoxIcon::Error);
+      }
+      EXPECT_EQ(outcome.exitCode, 1u);
+      Sleep(300);
+      EXPECT_TRUE(bench::RecordedStarts().empty()) << "the app was opened";
+      if (!c.folderNamed) {
+        // Asked before anything changes.
+        EXPECT_TRUE(bench::FilesIn(folders.localAppData).empty());
+        continue;
+      }
+      EXPECT_EQ(bench::FilesIn(folders.desktop), std::vector<std::wstring>{c.folderNamed})
+          << "a file beside the shortcut's place stays";
+      bench::RemoveTree(obstacle);
+      ExpectInstallRun(Download());
+    }
+  }
 }
 
 // An update that an earlier run left half-done: its copy is simply replaced.

@@ -192,6 +192,8 @@ class InterruptionTest : public BenchTest {
     ASSERT_EQ(whole.exitCode, 0u) << NameOf(scenario) << " run whole under the killer";
     ASSERT_FALSE(whole.steps.empty());
     std::cout << NameOf(scenario) << ": " << whole.steps.size() << " changing steps" << std::endl;
+    for (size_t k = 1; k <= whole.steps.size(); ++k)
+      std::cout << "  " << k << " " << bench::Describe(whole.steps[k - 1]) << std::endl;
     for (size_t k = 1; k <= whole.steps.size(); ++k) {
       const bench::ChangingStep& step = whole.steps[k - 1];
       Prepare(scenario);

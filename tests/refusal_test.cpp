@@ -37,10 +37,10 @@ class RefusalTest : public BenchTest {
     EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
   }
 
-  // The value that names the shell folder, set to the empty string.
-  static void BlankShellFolder(const wchar_t* name) {
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, name, REG_EXPAND_SZ, L"",
-                              sizeof(wchar_t)),
+  // The value that names a shell folder; the empty string to take it away.
+  static void SetShellFolder(const wchar_t* name, const std::wstring& folder) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, name, REG_EXPAND_SZ,
+                              folder.c_str(), static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))),
               ERROR_SUCCESS);
   }
 
@@ -96,14 +96,17 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
 // A User Shell Folders value set to the empty string: the shell's call
 // fails and answers nothing. No run composes a path from it.
 TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
-  const struct { const wchar_t* value; const char* what; } cases[] = {
-      {L"Local AppData", "local app-data"}, {L"Desktop", "desktop"}, {L"Programs", "Start menu"}};
+  const struct { const wchar_t* value; const char* what; std::wstring bench::ShellFolders::*folder; }
+      cases[] = {{L"Local AppData", "local app-data", &bench::ShellFolders::localAppData},
+                 {L"Desktop", "desktop", &bench::ShellFolders::desktop},
+                 {L"Programs", "Start menu", &bench::ShellFolders::programs}};
   for (const auto& c : cases) {
     for (bool silent : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (silent ? ", /silent" : ""));
+      bench::DeleteUninstallKey();
       UseLocalAppData(L"");
       std::wstring download = Download();
-      BlankShellFolder(c.value);
+      SetShellFolder(c.value, L"");
       bench::RunOutcome outcome = silent
           ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
           : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
@@ -121,7 +124,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       // The uninstall of a complete install, with that folder not given.
       UseLocalAppData(L"");
       InstallWithProfile();
-      BlankShellFolder(c.value);
+      SetShellFolder(c.value, L"");
       outcome = silent ? bench::RunUnattended(UninstallString() + L" /silent")
                        : bench::Run(UninstallString(), CaseFolder().c_str());
       ASSERT_STARTED(outcome);
@@ -130,7 +133,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       }
       EXPECT_EQ(outcome.exitCode, 1u);
       ExpectNothingAtTheRoot();
-      UseLocalAppData(folders.localAppData);  // the folders given again, as they were
+      SetShellFolder(c.value, folders.*c.folder);  // given again, as it was
       Sleep(2500);
       EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
       ExpectInstallWhole();

@@ -311,11 +311,12 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
   EXPECT_EQ(notTwice, "");
 }
 
-// A tree deeper than the levels whose listing the walk keeps open: below
-// them a folder is listed again each time the walk comes back up to it. At
-// every level a file before, a file after, a side folder the walk comes back
-// from and the folder that goes on down. Every file still goes, and one held
-// at the bottom still stops it all before anything goes.
+// A deep tree: 40 levels, where the walk once kept 16 listings open and
+// listed each deeper folder again each time it came back up to it. At every
+// level a file before, a file after, a side folder the walk comes back from
+// and the folder that goes on down. Every file still goes, each folder is
+// listed once by each of the two walks, and one file held at the bottom
+// still stops it all before anything goes.
 TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
   for (bool held : {false, true}) {
     SCOPED_TRACE(held ? "a file at the bottom held" : "nothing held");
@@ -336,13 +337,39 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
                                        OPEN_EXISTING, 0, nullptr)
                          : nullptr;
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    if (!held) {
+      std::set<std::wstring> made = {InstallFolder(), InstallFolder() + L"\\profile\\Default"};
+      for (std::wstring folder = InstallFolder() + L"\\profile"; folder.size() < level.size();
+           folder += L"\\n") {
+        made.insert(folder);
+        made.insert(folder + L"\\m");
+      }
+      made.insert(level);
+      bench::TracedRun traced = bench::RunTraced(InstalledProgram(), UninstallString(), L"FindFirstFileW");
+      EXPECT_BOX(traced.outcome, kUninstalledText, bench::BoxIcon::Information);
+      EXPECT_EQ(traced.outcome.exitCode, 0u);
+      EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
+      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
+      std::map<std::string, int> listings;
+      for (const bench::TracedCall& call : bench::CallsOf(traced.calls, "KERNEL32.FindFirstFileW"))
+        if (!call.arguments.empty()) ++listings[call.arguments[0].text];
+      std::string notTwice;
+      for (const std::wstring& folder : made) {
+        std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
+        if (listings[pattern] != 2 && notTwice.size() < 1000)
+          notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
+      }
+      EXPECT_EQ(listings.size(), made.size()) << "a listing of a folder not made";
+      EXPECT_EQ(notTwice, "");
+      continue;
+    }
     bench::Process run = bench::Start(UninstallString());
     ASSERT_STARTED(run);
     bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
     ASSERT_NE(box.window, nullptr);
     EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
     bench::CloseMessageBox(box.window);
-    if (held) {
+    {
       bench::RunOutcome outcome = bench::AnswerAndWait(run);
       EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
       EXPECT_EQ(outcome.exitCode, 1u);
@@ -352,10 +379,6 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
       EXPECT_TRUE(bench::Exists(DesktopShortcut()));
       EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
       CloseHandle(holder);
-    } else {
-      EXPECT_EQ(bench::WaitExit(run), 0u);
-      EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
-      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
     }
   }
 }
