@@ -3,6 +3,7 @@
 # measure and what they stand in for are built alike.
 #
 # image_settings: the compiler's and linker's settings of every such program.
+# image_runtime: the universal CRT, for those of them that keep a C runtime.
 # image_without_runtime: the program's own image on top of them, with no C
 #   runtime at all: its own entry point (Start, in src/main.cpp) and routines
 #   (src/routines.cpp), imports from the platform's DLLs alone.
@@ -58,11 +59,15 @@ target_compile_options(image_settings INTERFACE
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  ${ucrt_link} ${section_layout} -mwindows "$<${release_build}:-s>"
+  ${section_layout} -mwindows "$<${release_build}:-s>"
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
   -Wl,--no-insert-timestamp)
+
+# For the stand-ins that keep a C runtime.
+add_library(image_runtime INTERFACE)
+target_link_options(image_runtime INTERFACE ${ucrt_link})
 
 add_library(image_without_runtime INTERFACE)
 target_link_libraries(image_without_runtime INTERFACE

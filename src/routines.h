@@ -1,7 +1,7 @@
 // The few text routines the program needs, its own instead of a C runtime's:
-// bounded, plain, and only what its callers use. The symbols the compiler
-// itself emits calls to (memset, memcpy, the stack probe) are defined beside
-// them, in routines.cpp.
+// bounded, plain, and only what its callers use. (What the compiler itself
+// emits calls to, memset, memcpy and the stack probe, is in
+// compiler_calls.cpp.)
 #pragma once
 
 // The number of characters of text before its NUL.

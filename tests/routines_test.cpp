@@ -1,10 +1,8 @@
 // The program's own text routines, by table: FormatBounded's "%s" takes a
 // wide string copied exactly, a text never goes past its capacity and one that
 // does not fit leaves the empty string; length, comparison and search as their
-// callers rely on them. Linked with the program's own routines.cpp (its
-// memset, memcpy and stack probe then serve this program too).
+// callers rely on them.
 #include <stdio.h>
-#include <string.h>
 #include <wchar.h>
 #include <windows.h>
 
@@ -111,31 +109,11 @@ void OtherRoutines() {
   Check(FindLast(empty, L'\\') == nullptr, "FindLast: the empty text");
 }
 
-// The compiler's own calls: a frame of many pages (the stack probe), a
-// structure zeroed and copied whole.
-__attribute__((noinline)) unsigned DeepFrame(unsigned seed) {
-  volatile wchar_t frame[LongPathCapacity];
-  frame[0] = static_cast<wchar_t>(seed);
-  frame[LongPathCapacity - 1] = static_cast<wchar_t>(seed + 1);
-  return frame[0] + frame[LongPathCapacity - 1];
-}
-
-void CompilerCalls() {
-  Check(DeepFrame(1) == 3, "a frame of 64 KiB, probed page by page");
-  char bytes[37];
-  memset(bytes, 'x', sizeof(bytes));
-  Check(bytes[0] == 'x' && bytes[36] == 'x', "memset");
-  char copy[37] = {};
-  memcpy(copy, bytes, sizeof(bytes));
-  Check(copy[0] == 'x' && copy[36] == 'x', "memcpy");
-}
-
 }  // namespace
 
 int main() {
   FormatCases();
   OtherRoutines();
-  CompilerCalls();
   printf("%d of %d cases failed\n", failures, cases);
   return failures == 0 ? 0 : 1;
 }
