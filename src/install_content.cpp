@@ -1,6 +1,5 @@
 #include "install_content.h"
 
-#include <wchar.h>
 #include <windows.h>
 
 #include "layout.h"
@@ -34,7 +33,7 @@ static bool CanBeDeleted(const wchar_t* path) {
 bool AppHoldsItsLockFile(const wchar_t* installFolder) {
   LongPathBuffer lockFile;
   if (!ComposeLongPath(installFolder, lockFile)) return false;
-  size_t length = wcslen(lockFile);
+  size_t length = TextLength(lockFile);
   if (FormatBounded(lockFile + length, LongPathCapacity - length,
                     InstallLayout::LockFileBelowInstallFolder) < 0)
     return false;
@@ -64,7 +63,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
   LongPathBuffer path;
   if (!ComposeLongPath(installFolder, path)) return false;
   HANDLE listings[ListingCapacity];
-  size_t length = wcslen(path);
+  size_t length = TextLength(path);
   unsigned depth = 0;
   bool listed = false;
   for (;;) {
@@ -98,14 +97,14 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     }
     if (goingDown) {
       ++depth;
-      length += wcslen(path + length);
+      length += TextLength(path + length);
       listed = false;
       continue;
     }
     FindClose(listing);
     if (depth == 0) return true;
     if (walk == Walk::Remove && !RemoveDirectoryW(path)) return CloseListings(listings, depth);
-    wchar_t* separator = wcsrchr(path, L'\\');
+    wchar_t* separator = FindLast(path, L'\\');
     --depth;
     listed = true;
     *separator = L'\0';

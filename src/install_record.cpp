@@ -1,6 +1,5 @@
 #include "install_record.h"
 
-#include <wchar.h>
 #include <windows.h>
 #include <shlobj.h>
 
@@ -18,7 +17,7 @@ bool ShortcutFoldersGiven() {
 }
 
 static bool SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
-  DWORD byteCount = static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+  DWORD byteCount = static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t));
   return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
                         byteCount) == ERROR_SUCCESS;
 }
