@@ -130,9 +130,15 @@ class InterruptionTest : public BenchTest {
   }
 
   // What the platform documents for a logon: each value deleted, then run.
+  // A removal that finished by itself took the program the value names: the
+  // platform's start of it then fails, and nothing runs.
   void Logon() {
     std::wstring command = bench::LogonRemoval();
     bench::DeleteLogonRemoval();
+    if (!bench::Exists(InstalledProgram())) {
+      ExpectNothingLeft();
+      return;
+    }
     bench::RunOutcome outcome = bench::RunUnattended(command);
     ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.exitCode, 0u);
@@ -191,6 +197,10 @@ class InterruptionTest : public BenchTest {
     ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
     ASSERT_EQ(whole.exitCode, 0u) << NameOf(scenario) << " run whole under the killer";
     ASSERT_FALSE(whole.steps.empty());
+    // Its removal goes on for two seconds after it ends: the cases start after it.
+    if (scenario == Scenario::Uninstall) {
+      ASSERT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the whole uninstall left its folder";
+    }
     std::cout << NameOf(scenario) << ": " << whole.steps.size() << " changing steps" << std::endl;
     for (size_t k = 1; k <= whole.steps.size(); ++k)
       std::cout << "  " << k << " " << bench::Describe(whole.steps[k - 1]) << std::endl;
@@ -202,6 +212,19 @@ class InterruptionTest : public BenchTest {
       ASSERT_TRUE(run.killed) << NameOf(scenario) << " ended before step " << k;
       ASSERT_EQ(bench::Describe(run.steps.back()), bench::Describe(step))
           << "the steps of two runs differ at " << k;
+      // Stopped once the interpreter had started, the removal finishes by
+      // itself two seconds later: the next step comes after it. (Taken
+      // within those two seconds by the installed program itself, a second
+      // uninstall would find its mark taken by the first one's interpreter,
+      // which runs while that program still holds its own file.)
+      bool removalStarted = false;
+      for (size_t i = 0; i + 1 < run.steps.size(); ++i)
+        removalStarted = removalStarted || (run.steps[i].function == "CreateProcessW" &&
+                                            run.steps[i].detail.rfind(L"cmd ", 0) == 0);
+      if (removalStarted) {
+        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs))
+            << "killed before step " << k << ", the removal under way did not finish";
+      }
       Next next = NextStepFor(scenario, k);
       SCOPED_TRACE(std::string(NameOf(scenario)) + " killed before step " + std::to_string(k) +
                    " of " + std::to_string(whole.steps.size()) + " (" + bench::Describe(step) +

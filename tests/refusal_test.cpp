@@ -96,10 +96,17 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
 // A User Shell Folders value set to the empty string: the shell's call
 // fails and answers nothing. No run composes a path from it.
 TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
-  const struct { const wchar_t* value; const char* what; std::wstring bench::ShellFolders::*folder; }
-      cases[] = {{L"Local AppData", "local app-data", &bench::ShellFolders::localAppData},
-                 {L"Desktop", "desktop", &bench::ShellFolders::desktop},
-                 {L"Programs", "Start menu", &bench::ShellFolders::programs}};
+  // Without local app-data nothing can be copied; without a shortcut's
+  // folder the install record cannot be written.
+  const struct {
+    const wchar_t* value;
+    const char* what;
+    std::wstring bench::ShellFolders::*folder;
+    const char* failure;
+  } cases[] = {
+      {L"Local AppData", "local app-data", &bench::ShellFolders::localAppData, kCopyFailedText},
+      {L"Desktop", "desktop", &bench::ShellFolders::desktop, kRecordFailedText},
+      {L"Programs", "Start menu", &bench::ShellFolders::programs, kRecordFailedText}};
   for (const auto& c : cases) {
     for (bool silent : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (silent ? ", /silent" : ""));
@@ -112,7 +119,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
           : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
       ASSERT_STARTED(outcome);
       if (!silent) {
-        EXPECT_BOX(outcome, kCopyFailedText, bench::BoxIcon::Error);
+        EXPECT_BOX(outcome, c.failure, bench::BoxIcon::Error);
       }
       EXPECT_EQ(outcome.exitCode, 1u);
       ExpectNothingAtTheRoot();

@@ -116,10 +116,11 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
     DEBUG_EVENT event;
     if (!WaitForDebugEvent(&event, 20)) {
       if (GetTickCount() - begin > kPatienceMs) {
-        run.benchFault = "the program under the killer did not end in " +
-                         std::to_string(kPatienceMs / 1000) + " s";
+        if (run.benchFault.empty())
+          run.benchFault = "the program under the killer did not end in " +
+                           std::to_string(kPatienceMs / 1000) + " s";
         TerminateProcess(process, 1);
-        begin = GetTickCount();
+        if (GetTickCount() - begin > 2 * kPatienceMs) break;
         continue;
       }
       // Running: a message box of its own may stand open.
