@@ -74,14 +74,18 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
       ASSERT_NE(first.window, nullptr);
       EXPECT_EQ(bench::Narrow(first.text), kUninstalledText);
       bench::CloseMessageBox(first.window);
+      // The next box, or the end of the run without one.
       bench::MessageBoxSeen second;
       DWORD begin = GetTickCount();
-      while (GetTickCount() - begin < bench::kPatienceMs) {
-        second = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
-        if (second.window != first.window) break;
-        Sleep(20);
+      while (GetTickCount() - begin < bench::kPatienceMs &&
+             WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
+        if (!bench::MessageBoxOpen(process.dwProcessId)) continue;
+        second = bench::WaitForMessageBox(0, process.dwProcessId);
+        if (second.window && second.window != first.window) break;
+        second = bench::MessageBoxSeen();
       }
-      ASSERT_NE(second.window, first.window) << "no second message";
+      ASSERT_NE(second.window, nullptr)
+          << "no second message; the uninstall ended with exit code " << bench::WaitExit(process, 0);
       EXPECT_EQ(bench::Narrow(second.text), kNotRemovedText);
       EXPECT_STREQ(bench::IconName(second.icon), bench::IconName(bench::BoxIcon::Warning));
       bench::CloseMessageBox(second.window);
