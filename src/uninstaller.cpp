@@ -13,6 +13,12 @@
 // start was done).
 enum : unsigned { RemovalStartAttempts = 3, RemovalStartRetryMilliseconds = 500 };
 
+// An earlier uninstall's interpreter checks for the mark two seconds after its
+// start and then takes the folder, the mark with it: this run's mark would go
+// with it while this program still holds its own file. A mark that stays
+// longer was left by a run cut short before its interpreter started.
+enum : unsigned { EarlierRemovalChecks = 30, EarlierRemovalCheckMilliseconds = 100 };
+
 // The interpreter stands in the local app-data folder and names the install
 // folder by its fixed name only. No character of a user's path reaches cmd,
 // which expands %NAME% even inside quotes (Wine's cmd also splits on & there),
@@ -95,6 +101,10 @@ static int Uninstall(bool silent) {
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
   SetCurrentDirectoryW(localAppData);
+  for (unsigned check = 0; check < EarlierRemovalChecks &&
+                           GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
+       ++check)
+    Sleep(EarlierRemovalCheckMilliseconds);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
   if (AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);

@@ -383,6 +383,30 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
   }
 }
 
+// The list's command run again at once, while the first removal still waits
+// its two seconds, its message read for three: the first removal's
+// interpreter comes while the second run holds the program, and takes the
+// mark. The second run lets it pass first, then removes it all itself.
+TEST_F(UninstallTest, SecondUninstallAtOnceStillRemovesIt) {
+  InstallWithProfile();
+  std::wstring command = UninstallString();
+  bench::RunOutcome first = bench::Run(command);
+  ASSERT_STARTED(first);
+  EXPECT_EQ(first.exitCode, 0u);
+  ASSERT_TRUE(bench::Exists(InstalledProgram())) << "the first removal was quicker than the bench";
+  bench::Process second = bench::Start(command);
+  ASSERT_STARTED(second);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, second.dwProcessId);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+  Sleep(3000);  // a user reading the message
+  bench::CloseMessageBox(box.window);
+  EXPECT_EQ(bench::WaitExit(second), 0u);
+  EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
+  ExpectNothingLeft();
+  EXPECT_FALSE(bench::LogonRemovalExists());
+}
+
 // What a browser that crashed leaves: the file, held by nobody.
 TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
   InstallWithProfile();

@@ -181,7 +181,9 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
           if (at == entry && !armed) {
             WriteByte(process, entry, entryByte);
             armed = true;
-            for (auto& [address, breakpoint] : breakpoints) {
+            for (auto& placed : breakpoints) {
+              ULONG_PTR address = placed.first;
+              Breakpoint& breakpoint = placed.second;
               BYTE theirs[16] = {}, ours[16] = {};
               memcpy(ours, reinterpret_cast<void*>(address), sizeof(ours));
               if (!ReadInto(process, address, theirs, sizeof(theirs)) ||
