@@ -213,10 +213,7 @@ class InterruptionTest : public BenchTest {
       ASSERT_EQ(bench::Describe(run.steps.back()), bench::Describe(step))
           << "the steps of two runs differ at " << k;
       // Stopped once the interpreter had started, the removal finishes by
-      // itself two seconds later: the next step comes after it. (Taken
-      // within those two seconds by the installed program itself, a second
-      // uninstall would find its mark taken by the first one's interpreter,
-      // which runs while that program still holds its own file.)
+      // itself two seconds later: the next step comes after it.
       bool removalStarted = false;
       for (size_t i = 0; i + 1 < run.steps.size(); ++i)
         removalStarted = removalStarted || (run.steps[i].function == "CreateProcessW" &&
