@@ -2,14 +2,14 @@
 // runtime), alternating the two, on the bench: a start of the installed copy
 // (start to the browser's start) and a whole first install with its message
 // answered at once (start to exit), every install from a fresh state; and,
-// for the record, against the same baseline with the C runtime's start-up. Splits the install's time by part
-// against the benchmark's own builds of the program with one part left out
-// (tools/variants.cpp). Prints medians of per-pair ratios and differences
-// with their quartiles, and the program's peak memory. Then times the
-// uninstall (start to its message, and start to exit with the message
-// answered at once) over browser profiles of several shapes, each beside
-// Wine's own "cmd /c rmdir /s /q" of the same tree, and prints the growth
-// between sizes as an exponent.
+// for the record, against the same baseline with the C runtime's start-up.
+// Splits the install's time by part against the benchmark's own builds of
+// the program with one part left out (tools/variants.cpp). Prints medians of
+// per-pair ratios and differences with their quartiles, and the program's
+// peak memory. Then times the uninstall (start to its message, and start to
+// exit with the message answered at once) over browser profiles of several
+// shapes, each beside Wine's own "cmd /c rmdir /s /q" of the same tree, and
+// prints the growth between sizes as an exponent.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
