@@ -82,9 +82,9 @@ target_link_options(image_without_runtime INTERFACE
 # image bytes): scripts/image-size.py splits the code by it.
 function(load_configuration_directory target)
   set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
-  # -Xlinker, not -Wl, which would split a path at its commas; SHELL: keeps
-  # the pair together and out of CMake's removal of repeated options.
-  target_link_options(${target} PRIVATE "SHELL:-Xlinker \"-Map=${map}\"")
+  # Relative to the folder the link runs in, the build folder: -Wl, would
+  # split a path at its commas.
+  target_link_options(${target} PRIVATE "-Wl,-Map=${target}.map")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
