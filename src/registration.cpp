@@ -3,7 +3,7 @@
 #include <wchar.h>
 #include <windows.h>
 
-#include "app_version.h"
+#include "app_settings.h"
 #include "layout.h"
 
 static void SetText(HKEY key, const wchar_t* name, const wchar_t* text,
@@ -44,5 +44,10 @@ void RegisterUninstallEntry(const wchar_t* installedProgram) {
                     InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0)
     SetText(key, L"QuietUninstallString", quietUninstallCommand,
             TextByteCount(quietUninstallCommand));
+  // Only when the build sets them: an empty link is no link.
+  if constexpr (sizeof(APP_ABOUT_URL) > sizeof(L""))
+    SetText(key, L"URLInfoAbout", APP_ABOUT_URL, sizeof(APP_ABOUT_URL));
+  if constexpr (sizeof(APP_HELP_URL) > sizeof(L""))
+    SetText(key, L"HelpLink", APP_HELP_URL, sizeof(APP_HELP_URL));
   RegCloseKey(key);
 }
