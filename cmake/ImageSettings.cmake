@@ -1,11 +1,19 @@
 # Every setting that shapes VelmarinthQuorv.exe's image, in one place. The
-# bench's stand-in programs take the same settings, so that what they measure
-# and what they stand in for are built alike.
+# bench's stand-in programs take the same compiler settings, so that what they
+# measure and what they stand in for are built alike.
+#
+# image_settings: the compiler's and linker's settings of every such program.
+# image_runtime: the universal CRT, for those of them that keep a C runtime.
+# image_without_runtime: the program's own image on top of them, with no C
+#   runtime at all: its own entry point (Start, in src/main.cpp) and routines
+#   (src/routines.cpp), imports from the platform's DLLs alone.
+# load_configuration_directory(target): the image's load-configuration
+#   directory, pointed at _load_config_used (src/dll_search.cpp).
 
-# Debian's mingw-w64 links msvcrt.dll by default; the image links the
-# universal CRT (api-ms-win-crt-*) instead, and _UCRT selects the matching
-# headers. (The test programs keep msvcrt: Debian's static winpthread needs
-# its _setjmp.)
+# The stand-ins that keep a C runtime (the recorder, timeout) link the
+# universal CRT (api-ms-win-crt-*) rather than Debian's default msvcrt.dll, and
+# _UCRT selects the matching headers. (The test programs keep msvcrt: Debian's
+# static winpthread needs its _setjmp.)
 # - gcc: through a copy of its specs with -lmsvcrt swapped for -lucrt.
 # - clang: -lucrt itself, which makes its driver leave out -lmsvcrt. It has
 #   no -dumpspecs, and silently ignores -specs= (and would link msvcrt.dll).
@@ -51,8 +59,32 @@ target_compile_options(image_settings INTERFACE
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  ${ucrt_link} ${section_layout} -mwindows "$<${release_build}:-s>"
+  ${section_layout} -mwindows "$<${release_build}:-s>"
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
   -Wl,--no-insert-timestamp)
+
+# For the stand-ins that keep a C runtime.
+add_library(image_runtime INTERFACE)
+target_link_options(image_runtime INTERFACE ${ucrt_link})
+
+add_library(image_without_runtime INTERFACE)
+target_link_libraries(image_without_runtime INTERFACE
+  image_settings kernel32 user32 advapi32 shell32 ole32 uuid)
+# -u: a root of --gc-sections; nothing in the code refers to the structure.
+target_link_options(image_without_runtime INTERFACE
+  -nostdlib -nostartfiles -Wl,-e,Start -Wl,-u,_load_config_used)
+
+# lld fills the load-configuration directory from _load_config_used itself;
+# GNU ld (2.40) leaves it empty, so the image is patched after the link from
+# the symbol's place in the link map.
+function(load_configuration_directory target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+    target_link_options(${target} PRIVATE "-Wl,-Map=${map}")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
+      VERBATIM)
+  endif()
+endfunction()

@@ -1,6 +1,5 @@
 #include "install_content.h"
 
-#include <wchar.h>
 #include <windows.h>
 
 #include "layout.h"
@@ -35,7 +34,7 @@ static bool CanBeDeleted(const wchar_t* path) {
 bool AppHoldsItsLockFile(const wchar_t* installFolder) {
   LongPathBuffer lockFile;
   if (!ComposeLongPath(installFolder, lockFile)) return false;
-  size_t length = wcslen(lockFile);
+  size_t length = TextLength(lockFile);
   if (FormatBounded(lockFile + length, LongPathCapacity - length,
                     InstallLayout::LockFileBelowInstallFolder) < 0)
     return false;
@@ -72,7 +71,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
   // One a level above OpenListingCapacity, then the one of any deeper level.
   HANDLE listings[OpenListingCapacity + 1];
   wchar_t cameBackFrom[MAX_PATH] = L"";
-  size_t length = wcslen(path);
+  size_t length = TextLength(path);
   unsigned depth = 0;
   bool listed = false;
   for (;;) {
@@ -94,7 +93,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
       const wchar_t* name = found.cFileName;
       if (IsDotEntry(name)) continue;
       if (passing) {
-        passing = wcscmp(name, cameBackFrom) != 0;
+        passing = !IsSameText(name, cameBackFrom);
         continue;
       }
       if (depth == 0 && IsLeftToInterpreter(name)) continue;
@@ -116,14 +115,14 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     if (goingDown) {
       if (depth >= OpenListingCapacity) FindClose(listing);
       ++depth;
-      length += wcslen(path + length);
+      length += TextLength(path + length);
       listed = false;
       continue;
     }
     FindClose(listing);
     if (depth == 0) return true;
     if (walk == Walk::Remove && !RemoveDirectoryW(path)) return CloseListings(listings, depth);
-    wchar_t* separator = wcsrchr(path, L'\\');
+    wchar_t* separator = FindLast(path, L'\\');
     --depth;
     listed = depth < OpenListingCapacity;
     if (!listed && walk == Walk::Check)

@@ -1,6 +1,5 @@
 #include "installer.h"
 
-#include <wchar.h>
 #include <windows.h>
 #include <shlobj.h>
 

@@ -1,24 +1,7 @@
 #include "layout.h"
 
-#include <stdarg.h>
 #include <windows.h>
 #include <shlobj.h>
-
-int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format,
-                  ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  // The universal runtime's _s formatter reads "%s" in a wide format as a wide
-  // string (mingw's own printf family would read it as narrow), always ends
-  // with a NUL and answers -1 when _TRUNCATE had to cut.
-  int written = _vsnwprintf_s(destination, capacity, _TRUNCATE, format, arguments);
-  va_end(arguments);
-  if (written < 0) {
-    destination[0] = L'\0';
-    return -1;
-  }
-  return written;
-}
 
 bool IsSameFileName(const wchar_t* a, const wchar_t* b) {
   return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;

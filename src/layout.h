@@ -1,5 +1,5 @@
-// The per-user places every mode works with, and the bounded formatter that
-// composes every path and command line.
+// The per-user places every mode works with, composed by the bounded
+// formatter (routines.h).
 //
 // Contract shared by every Compose* function: the result is true only when the
 // whole text fits its buffer. On false the buffer holds the empty string, never
@@ -7,7 +7,7 @@
 // acts on a buffer whose composition failed.
 #pragma once
 
-#include <wchar.h>
+#include "routines.h"
 
 #include "app_settings.h"
 
@@ -69,15 +69,8 @@ using PathBuffer = wchar_t[PathCapacity];
 using CommandBuffer = wchar_t[CommandCapacity];
 using LongPathBuffer = wchar_t[LongPathCapacity];
 
-// Writes format into destination with each "%s" replaced by the next argument,
-// a wide string copied exactly ('%' and '\' in it are plain characters).
-// Returns the number of characters written without the NUL, or -1 when the text
-// does not fit capacity; then destination holds the empty string.
-int FormatBounded(wchar_t* destination, unsigned capacity, const wchar_t* format,
-                  ...);
-
 // True when a and b are one name as the file system compares names: without
-// regard to case over all of Unicode (the runtime's _wcsicmp folds only A-Z).
+// regard to case over all of Unicode (a C runtime's _wcsicmp folds only A-Z).
 bool IsSameFileName(const wchar_t* a, const wchar_t* b);
 
 // The current user's shell folder (a CSIDL_* value) at its present location.

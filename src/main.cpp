@@ -1,9 +1,8 @@
-// Entry point: picks the mode from the command-line tail and hands the run to
-// exactly one operation.
-#include <string.h>
-#include <wchar.h>
+// Entry point: takes the command-line tail, picks the mode from it and hands
+// the run to exactly one operation; the process ends with its exit code.
 #include <windows.h>
 
+#include "dll_search.h"
 #include "installer.h"
 #include "launcher.h"
 #include "layout.h"
@@ -11,17 +10,30 @@
 
 enum class LaunchMode { Default, App, Uninstall };
 
-// The switches are plain substrings, case-sensitive, anywhere in the tail.
-static LaunchMode ChooseLaunchMode(const char* tail) {
-  if (tail == nullptr) return LaunchMode::Default;
-  if (strstr(tail, "/uninstall") != nullptr) return LaunchMode::Uninstall;
-  if (strstr(tail, "/app") != nullptr) return LaunchMode::App;
-  return LaunchMode::Default;
+// The command line without the program's name and the blanks after it. The
+// name ends at the first blank or control character outside double quotes;
+// each quote is passed over and turns quoting on or off, so a quoted name may
+// hold blanks. Characters beyond ASCII are part of the name.
+static const char* CommandLineTail(const char* commandLine) {
+  if (commandLine == nullptr) return "";
+  const char* at = commandLine;
+  bool quoted = false;
+  for (; *at != '\0'; ++at) {
+    unsigned char character = static_cast<unsigned char>(*at);
+    if (character == '"')
+      quoted = !quoted;
+    else if (!quoted && character <= ' ')
+      break;
+  }
+  while (*at != '\0' && static_cast<unsigned char>(*at) <= ' ') ++at;
+  return at;
 }
 
-// Takes the person out of an install or an uninstall; chooses no mode.
-static bool IsSilent(const char* tail) {
-  return tail != nullptr && strstr(tail, "/silent") != nullptr;
+// The switches are plain substrings, case-sensitive, anywhere in the tail.
+static LaunchMode ChooseLaunchMode(const char* tail) {
+  if (ContainsText(tail, "/uninstall")) return LaunchMode::Uninstall;
+  if (ContainsText(tail, "/app")) return LaunchMode::App;
+  return LaunchMode::Default;
 }
 
 // True only when both paths are whole and name the same file as the file
@@ -34,18 +46,15 @@ static bool IsInstalledCopy(const wchar_t* ownPath, bool ownPathFits,
          IsSameFileName(ownPath, installedProgram);
 }
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
-  // Started from a Downloads folder, where any other download can leave a DLL:
-  // whatever the platform loads on demand from here on comes from system32.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-
+static int RunMode(const char* tail) {
   PathBuffer ownPath, installFolder, installedProgram;
   bool ownPathFits = ComposeOwnPath(ownPath);
   bool installedProgramFits =
       ComposeInstallFolder(installFolder) &&
       ComposeInstalledProgram(installFolder, installedProgram);
 
-  bool silent = IsSilent(tail);
+  // Takes the person out of an install or an uninstall; chooses no mode.
+  bool silent = ContainsText(tail, "/silent");
   switch (ChooseLaunchMode(tail)) {
     case LaunchMode::Uninstall:
       return RunUninstall(silent);
@@ -61,4 +70,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) {
     return 0;
   }
   return RunSetup(silent);
+}
+
+// The image's entry point (the link names it): nothing runs before it. The
+// process ends here, not by returning, which would wait for threads that the
+// platform's DLLs may have started (COM's, the shell's).
+extern "C" [[noreturn]] void Start() {
+  KeepDllLoadsInSystem32();
+  ExitProcess(static_cast<UINT>(RunMode(CommandLineTail(GetCommandLineA()))));
 }

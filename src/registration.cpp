@@ -1,6 +1,5 @@
 #include "registration.h"
 
-#include <wchar.h>
 #include <windows.h>
 
 #include "app_settings.h"
@@ -18,7 +17,7 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
 }
 
 static DWORD TextByteCount(const wchar_t* text) {
-  return static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t));
+  return static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t));
 }
 
 void RegisterUninstallEntry(const wchar_t* installedProgram) {

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads the built program with pefile, an independent reader, and checks the
-image: machine, subsystem, flags, relocations, exports, imports, resources,
+image: machine, subsystem, flags, entry point, relocations, exports, imports
+(the platform's DLLs alone, no C runtime), the load configuration, resources,
 and each icon image's PNG stream. Prints every failed check.
 Usage: image_test.py [--signed] VelmarinthQuorv.exe
 (--signed: a release signed by scripts/release.sh, which must differ from the
@@ -48,12 +49,40 @@ else:
 check(directories["IMAGE_DIRECTORY_ENTRY_DEBUG"].Size == 0, "no debug directory (stripped)")
 check(header.PointerToSymbolTable == 0 and header.NumberOfSymbols == 0, "no symbol table (stripped)")
 
+entry = optional.AddressOfEntryPoint
+text = pe.get_section_by_rva(entry)
+check(text is not None and text.Name.rstrip(b"\0") == b".text"
+      and text.Characteristics & pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"],
+      f"entry point {entry:#x} inside .text")
+check(directories["IMAGE_DIRECTORY_ENTRY_TLS"].Size == 0, "no thread-local storage")
+
+# The load configuration: the platform's whole structure (320 bytes, its own
+# Size first), DependentLoadFlags (at 0x4E) LOAD_LIBRARY_SEARCH_SYSTEM32 for the
+# static imports and their dependencies, in a section nobody writes to.
+LOAD_CONFIG_SIZE, DEPENDENT_LOAD_FLAGS_AT, LOAD_LIBRARY_SEARCH_SYSTEM32 = 320, 0x4E, 0x800
+load_config = directories["IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG"]
+check(load_config.VirtualAddress != 0 and load_config.Size == LOAD_CONFIG_SIZE,
+      f"load configuration directory of {LOAD_CONFIG_SIZE} bytes, found {load_config.Size} "
+      f"at {load_config.VirtualAddress:#x}")
+if load_config.VirtualAddress:
+    structure = pe.get_data(load_config.VirtualAddress, LOAD_CONFIG_SIZE)
+    size_field, = struct.unpack_from("<I", structure, 0)
+    flags, = struct.unpack_from("<H", structure, DEPENDENT_LOAD_FLAGS_AT)
+    check(size_field == LOAD_CONFIG_SIZE, f"the structure's Size {size_field}")
+    check(flags == LOAD_LIBRARY_SEARCH_SYSTEM32, f"DependentLoadFlags {flags:#x}")
+    holder = pe.get_section_by_rva(load_config.VirtualAddress)
+    writable = pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_WRITE"]
+    check(holder is not None and not holder.Characteristics & writable
+          and pe.get_section_by_rva(load_config.VirtualAddress + LOAD_CONFIG_SIZE - 1) is holder,
+          "the load configuration lies whole in a read-only section")
+
 system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
 called = {
     # SetDefaultDllDirectories: the one trace Wine can show of the DLL rule.
     "kernel32.dll": {"GetModuleFileNameW", "CreateDirectoryW", "CopyFileW", "DeleteFileW",
                      "GetFileAttributesW", "CreateProcessW", "CloseHandle", "MoveFileExW",
                      "CreateFileW", "SetDefaultDllDirectories", "CompareStringOrdinal",
+                     "GetCommandLineA", "ExitProcess",
                      "CreateMutexW", "WaitForSingleObject", "ReleaseMutex", "FindFirstFileW",
                      "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
     "user32.dll": {"MessageBoxW"},
@@ -64,14 +93,12 @@ called = {
 imported = {}
 for entry in pe.DIRECTORY_ENTRY_IMPORT:
     dll = entry.dll.decode().lower()
-    check(dll in system_dlls or dll.startswith("api-ms-win-crt-"), f"import from {dll}")
+    check(dll in system_dlls, f"import from {dll}: only the platform's DLLs, no C runtime")
     for symbol in entry.imports:
         check(symbol.name is not None, f"{dll} import by ordinal {symbol.ordinal}")
         imported.setdefault(dll, set()).add(symbol.name.decode() if symbol.name else "")
 for dll, names in called.items():
     check(names <= imported.get(dll, set()), f"{dll} lacks {sorted(names - imported.get(dll, set()))}")
-crt = set().union(*(names for dll, names in imported.items() if dll.startswith("api-ms-win-crt-")))
-check({"strstr", "wcslen"} <= crt, "runtime string functions from the universal CRT")
 
 # Resources: exactly one icon group (1) and its seven images, all language 1033.
 types = {t.id: t for t in pe.DIRECTORY_ENTRY_RESOURCE.entries}

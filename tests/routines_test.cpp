@@ -1,0 +1,119 @@
+// The program's own text routines, by table: FormatBounded's "%s" takes a
+// wide string copied exactly, a text never goes past its capacity and one that
+// does not fit leaves the empty string; length, comparison and search as their
+// callers rely on them.
+#include <stdio.h>
+#include <wchar.h>
+#include <windows.h>
+
+#include "layout.h"
+#include "routines.h"
+
+namespace {
+
+int failures = 0;
+int cases = 0;
+
+void Check(bool ok, const char* what) {
+  ++cases;
+  if (!ok) {
+    ++failures;
+    printf("FAILED %s\n", what);
+  }
+}
+
+struct FormatCase {
+  const char* what;
+  const wchar_t* format;
+  const wchar_t* arguments[3];
+  unsigned capacity;
+  const wchar_t* expected;  // the empty string when the text must not fit
+  int expectedResult;
+};
+
+void FormatCases() {
+  static wchar_t arg243[244], arg244[245], fits259[260];
+  wmemset(arg243, L'a', 243);
+  wmemset(arg244, L'a', 244);
+  swprintf(fits259, 260, L"%ls\\VelmarinthQuorv", arg243);
+  const FormatCase formatCases[] = {
+      {"wide argument", L"%s\\VelmarinthQuorv", {L"C:\\Users\\u\\AppData\\Local"}, PathCapacity,
+       L"C:\\Users\\u\\AppData\\Local\\VelmarinthQuorv", 40},
+      {"percent signs and conversions in an argument", L"\"%s\" /uninstall",
+       {L"C:\\100% %s %d %n %%\\x"}, PathCapacity, L"\"C:\\100% %s %d %n %%\\x\" /uninstall", 34},
+      {"backslash runs", L"%s\\profile", {L"\\\\server\\share\\\\"}, PathCapacity,
+       L"\\\\server\\share\\\\\\profile", 24},
+      {"non-ASCII and a surrogate pair", L"%s\\VelmarinthQuorv",
+       {L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480"}, PathCapacity,
+       L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480\\VelmarinthQuorv", 29},
+      {"three arguments in order", L"\"%s\" --app=%s --user-data-dir=\"%s\"",
+       {L"C:\\a b\\e.exe", L"https://h/app", L"C:\\p q\\profile"}, CommandCapacity,
+       L"\"C:\\a b\\e.exe\" --app=https://h/app --user-data-dir=\"C:\\p q\\profile\"", 67},
+      {"a format without conversions is copied", L"cmd /c x & y \"a\"", {}, CommandCapacity,
+       L"cmd /c x & y \"a\"", 16},
+      {"a '%' not before 's' stays as it is", L"100%% %d %", {}, PathCapacity, L"100%% %d %", 10},
+      {"exactly 259 characters", L"%s\\VelmarinthQuorv", {arg243}, PathCapacity, fits259, 259},
+      {"one over", L"%s\\VelmarinthQuorv", {arg244}, PathCapacity, L"", -1},
+      {"the format alone one over", L"abcd", {}, 4, L"", -1},
+      {"the format alone fits exactly", L"abc", {}, 4, L"abc", 3},
+      {"empty argument", L"%s\\VelmarinthQuorv", {L""}, PathCapacity, L"\\VelmarinthQuorv", 16},
+      {"capacity 1: the empty text fits", L"%s", {L""}, 1, L"", 0},
+      {"capacity 1: one character does not", L"%s", {L"x"}, 1, L"", -1},
+      {"capacity 0: nothing fits, nothing written", L"", {}, 0, nullptr, -1},
+  };
+  for (const FormatCase& c : formatCases) {
+    wchar_t buffer[CommandCapacity + 1];
+    wmemset(buffer, L'#', CommandCapacity + 1);
+    int result = FormatBounded(buffer, c.capacity, c.format, c.arguments[0], c.arguments[1],
+                               c.arguments[2]);
+    // Nothing at all is written past the capacity; with capacity 0, nothing.
+    bool ok = result == c.expectedResult && buffer[c.capacity] == L'#' &&
+              (c.expected ? wcscmp(buffer, c.expected) == 0 : buffer[0] == L'#');
+    if (!ok)
+      printf("  result %d (expected %d), text \"%ls\", buffer after capacity %s\n", result,
+             c.expectedResult, c.capacity ? buffer : L"", buffer[c.capacity] == L'#' ? "untouched" : "written");
+    Check(ok, c.what);
+  }
+}
+
+void OtherRoutines() {
+  Check(TextLength(L"") == 0, "TextLength of the empty text");
+  Check(TextLength(L"C:\\a b\u00e9") == 7, "TextLength counts characters, not bytes");
+
+  struct { const wchar_t *a, *b; bool same; const char* what; } sameCases[] = {
+      {L"", L"", true, "IsSameText: two empty texts"},
+      {L"abc", L"abc", true, "IsSameText: equal"},
+      {L"abc", L"abC", false, "IsSameText: letter case counts"},
+      {L"abc", L"ab", false, "IsSameText: a prefix is not the text"},
+      {L"ab", L"abc", false, "IsSameText: nor the longer text"},
+  };
+  for (const auto& c : sameCases) Check(IsSameText(c.a, c.b) == c.same, c.what);
+
+  struct { const char *text, *part; bool contains; const char* what; } containsCases[] = {
+      {"/app", "/app", true, "ContainsText: the whole text"},
+      {"x/apple", "/app", true, "ContainsText: inside a word"},
+      {"a--/uninstall=1", "/uninstall", true, "ContainsText: after other text"},
+      {"/ap", "/app", false, "ContainsText: the text ends inside the part"},
+      {"/APP", "/app", false, "ContainsText: case counts"},
+      {"//aapp /ap p", "/app", false, "ContainsText: a partial match, then none"},
+      {"/a/app", "/app", true, "ContainsText: a match after a partial one"},
+      {"", "/app", false, "ContainsText: the empty text"},
+      {"", "", true, "ContainsText: the empty part in the empty text"},
+  };
+  for (const auto& c : containsCases) Check(ContainsText(c.text, c.part) == c.contains, c.what);
+
+  wchar_t path[] = L"C:\\a\\b\\c";
+  Check(FindLast(path, L'\\') == path + 6, "FindLast: the last of several");
+  Check(FindLast(path, L'x') == nullptr, "FindLast: none");
+  wchar_t empty[] = L"";
+  Check(FindLast(empty, L'\\') == nullptr, "FindLast: the empty text");
+}
+
+}  // namespace
+
+int main() {
+  FormatCases();
+  OtherRoutines();
+  printf("%d of %d cases failed\n", failures, cases);
+  return failures == 0 ? 0 : 1;
+}
