@@ -333,10 +333,20 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   endif()
 endif()
 
+# text as it stands inside a C string literal: \, " and ? escaped.
+function(app_c_literal text out)
+  string(REPLACE "\\" "\\\\" literal "${text}")
+  string(REPLACE "\"" "\\\"" literal "${literal}")
+  string(REPLACE "?" "\\?" literal "${literal}")
+  set(${out} "${literal}" PARENT_SCOPE)
+endfunction()
+
 # Every setting as a cache entry with its default, checked; then the one
 # header the program's code includes and the one file the release and the
-# manifest read (KEY=value lines), both in <build>/generated.
-function(app_settings_configure)
+# manifest read (KEY=value lines), both in <folder>. A variable of the
+# caller's of a setting's name comes before the cache entry (the test tree's
+# branded program). Sets app_icon_file, the icon's full path, for the caller.
+function(app_settings_configure settings_folder)
   set(AppName "Velmarinth Quorv" CACHE STRING "The name shown everywhere (captions, shortcuts, entry)")
   set(AppBaseName "VelmarinthQuorv" CACHE STRING "The install folder, program file, entry key and run lock")
   set(AppPublisher "Velmarinth Quorv Productions" CACHE STRING "The publisher, as the entry and the shortcuts show it")
@@ -378,13 +388,9 @@ function(app_settings_configure)
     set(icon_words "A shortcut")
   endif()
   foreach(text AppUrl AppVersion AppName AppBaseName AppPublisher AppWindowSize AppAboutUrl AppHelpUrl)
-    string(REPLACE "\\" "\\\\" literal "${${text}}")
-    string(REPLACE "\"" "\\\"" literal "${literal}")
-    string(REPLACE "?" "\\?" literal "${literal}")
-    set(${text}_literal "${literal}")
+    app_c_literal("${${text}}" ${text}_literal)
   endforeach()
   set(icon_file "${icon}")
-  set(settings_folder "${CMAKE_BINARY_DIR}/generated")
   configure_file("${CMAKE_SOURCE_DIR}/src/app_settings.h.in" "${settings_folder}/app_settings.h" @ONLY)
   file(CONFIGURE OUTPUT "${settings_folder}/app_settings.txt" @ONLY CONTENT
 "AppName=@AppName@

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Utf16Bytes(const std::wstring& text) {  // with the terminating NUL
@@ -24,7 +26,7 @@ class InstallTest : public BenchTest {
     EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
     EXPECT_EQ(link.arguments, L"");
     EXPECT_EQ(bench::Narrow(link.workingFolder), bench::Narrow(InstallFolder()));
-    EXPECT_EQ(bench::Narrow(link.description), "Velmarinth Quorv Productions");
+    EXPECT_EQ(bench::Narrow(link.description), bench::Narrow(bench::kPublisher));
     EXPECT_EQ(bench::Narrow(link.iconPath), bench::Narrow(InstalledProgram()));
     EXPECT_EQ(link.iconIndex, 0);
   }
@@ -33,16 +35,19 @@ class InstallTest : public BenchTest {
   void ExpectUninstallEntry(bool quiet = true) {
     std::wstring command = L"\"" + InstalledProgram() + L"\" /uninstall";
     std::vector<std::pair<std::wstring, bench::RegistryValue>> expected = {
-        {L"DisplayName", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv")}},
+        {L"DisplayName", {REG_SZ, Utf16Bytes(bench::kDisplayName)}},
         {L"DisplayIcon", {REG_SZ, Utf16Bytes(InstalledProgram())}},
         {L"UninstallString", {REG_SZ, Utf16Bytes(command)}},
-        {L"Publisher", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv Productions")}},
+        {L"Publisher", {REG_SZ, Utf16Bytes(bench::kPublisher)}},
         {L"NoModify", {REG_DWORD, DwordBytes(1)}},
         {L"NoRepair", {REG_DWORD, DwordBytes(1)}},
         {L"DisplayVersion", {REG_SZ, Utf16Bytes(bench::Wide(BENCH_APP_VERSION))}},
     };
     if (quiet)
       expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
+    // The publisher's links, only when the build sets them.
+    if (bench::kAboutUrl[0]) expected.push_back({L"URLInfoAbout", {REG_SZ, Utf16Bytes(bench::kAboutUrl)}});
+    if (bench::kHelpUrl[0]) expected.push_back({L"HelpLink", {REG_SZ, Utf16Bytes(bench::kHelpUrl)}});
     // The registry keeps no order of writing: Wine lists values by name.
     ASSERT_EQ(bench::UninstallValues().size(), expected.size());
     for (const auto& value : expected) {
@@ -82,11 +87,12 @@ class InstallTest : public BenchTest {
 };
 
 // A user's usual folder: C:\users\u\AppData\Local (Wine spells "users" in
-// lower case on disk), a 60-character program path.
+// lower case on disk), a 60-character program path for the default base name.
 TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   UseLocalAppData(L"C:\\users\\u\\AppData\\Local");
   std::wstring download = Download();
-  ASSERT_EQ(InstalledProgram().size(), 60u);
+  const size_t program = 24 + 1 + wcslen(bench::kBaseName) + 1 + ProgramName().size();
+  ASSERT_EQ(InstalledProgram().size(), program);
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
@@ -94,16 +100,19 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
   ExpectInstalled(download);
-  EXPECT_EQ(Value(L"DisplayName").data.size(), 34u);
-  EXPECT_EQ(Value(L"DisplayIcon").data.size(), 122u);
-  EXPECT_EQ(Value(L"UninstallString").data.size(), 148u);
-  EXPECT_EQ(Value(L"Publisher").data.size(), 58u);
-  EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 164u);
+  // Byte counts with the NUL: the quotes and " /uninstall" add 13, " /silent" 8.
+  EXPECT_EQ(Value(L"DisplayName").data.size(), (wcslen(bench::kDisplayName) + 1) * 2);
+  EXPECT_EQ(Value(L"DisplayIcon").data.size(), (program + 1) * 2);
+  EXPECT_EQ(Value(L"UninstallString").data.size(), (program + 13 + 1) * 2);
+  EXPECT_EQ(Value(L"Publisher").data.size(), (wcslen(bench::kPublisher) + 1) * 2);
+  EXPECT_EQ(Value(L"QuietUninstallString").data.size(), (program + 21 + 1) * 2);
 
-  // Kept for the independent reader (lnkinfo) that runs after this test.
-  bench::MakeFolders(L"C:\\bench\\artifacts");
-  CopyFileW(DesktopShortcut().c_str(), L"C:\\bench\\artifacts\\desktop.lnk", FALSE);
-  bench::WriteBytes(L"C:\\bench\\artifacts\\desktop.expected",
+  // Kept for the independent reader (lnkinfo) that runs after this test,
+  // one folder for each program under test.
+  std::wstring artifacts = std::wstring(L"C:\\bench\\artifacts\\") + bench::kBaseName;
+  bench::MakeFolders(artifacts);
+  CopyFileW(DesktopShortcut().c_str(), (artifacts + L"\\desktop.lnk").c_str(), FALSE);
+  bench::WriteBytes(artifacts + L"\\desktop.expected",
                     bench::Narrow(InstalledProgram() + L"\n" + InstallFolder() + L"\n"));
   bench::RemoveTree(L"C:\\users\\u");
 }
@@ -135,7 +144,8 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   bench::WriteBytes(StartMenuShortcut(), "old shortcut");
   HKEY key;
   RegOpenKeyExW(HKEY_CURRENT_USER,
-                L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VelmarinthQuorv", 0,
+                (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                 std::wstring(bench::kBaseName)).c_str(), 0,
                 KEY_WRITE, &key);
   RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
   RegCloseKey(key);
@@ -218,17 +228,26 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   }
 }
 
-// Lengths at the edges of what fits: 202 is the longest local app-data folder
-// whose quiet uninstall command fits, 210 the longest whose uninstall command
-// fits; 223 the longest whose installed program fits.
+// Lengths at the edges of what fits, from the names' lengths (for the default
+// base name: 202 is the longest local app-data folder whose quiet uninstall
+// command fits, 210 the longest whose uninstall command fits; 223 the longest
+// whose installed program fits, 243 the longest whose install folder fits).
 TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   std::wstring root = CaseFolder() + L"\\";
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
-  const struct { size_t length; bool installs; bool entry; bool quiet; } cases[] = {
-      {202, true, true, true},    {203, true, true, false},   {210, true, true, false},
-      {211, true, false, false},  {223, true, false, false},  {224, false, false, false},
-      {243, false, false, false},
-  };
+  // Below the install folder every file the install writes: the program, its
+  // pending copy (as long) and the removal mark.
+  const size_t base = wcslen(bench::kBaseName);
+  const size_t longestFile = std::max(ProgramName().size(), wcslen(L"uninstall.mark"));
+  const size_t installs = 259 - (1 + base + 1 + longestFile);
+  const size_t program = 259 - (1 + base + 1 + ProgramName().size());
+  const size_t entry = std::min(installs, program - 13);
+  const size_t quiet = std::min(installs, program - 21);
+  const size_t folder = 259 - (1 + base);
+  struct Case { size_t length; bool installs; bool entry; bool quiet; };
+  std::vector<Case> cases;
+  for (size_t length : {quiet, quiet + 1, entry, entry + 1, installs, installs + 1, folder})
+    cases.push_back({length, length <= installs, length <= entry, length <= quiet});
   for (const auto& c : cases) {
     SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters");
     bench::ClearRecorderLog();
@@ -255,10 +274,10 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
     }
     if (c.entry) {
       ExpectUninstallEntry(c.quiet);
-      if (c.length == 202) {
+      if (c.length == program - 21) {
         EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 260u * 2) << "259 characters";
       }
-      if (c.length == 210) {
+      if (c.length == program - 13) {
         EXPECT_EQ(Value(L"UninstallString").data.size(), 260u * 2) << "259 characters";
       }
     } else {
@@ -272,9 +291,9 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
 // An update that an earlier run left half-done: its copy is simply replaced.
 TEST_F(InstallTest, LeftoverOfAnInterruptedUpdateIsReplaced) {
   bench::MakeFolders(InstallFolder());
-  bench::WriteBytes(InstallFolder() + L"\\VelmarinthQuorv.new", "half a program");
+  bench::WriteBytes(InstallFolder() + L"\\" + bench::kBaseName + L".new", "half a program");
   ExpectInstallRun(Download());
-  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
 }
 
 // The local app-data folder on a real small file system, filled up.
@@ -319,7 +338,7 @@ TEST_F(FullDiskTest, FailedUpdateLeavesTheEarlierProgramWhole) {
   FillDisk(4);
   ExpectCopyFailed(download);
   EXPECT_EQ(bench::ReadBytes(InstalledProgram()), earlier) << "the working program was damaged";
-  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
 }
 
 TEST_F(FullDiskTest, FailedFirstInstallLeavesNoProgram) {
@@ -357,7 +376,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       EXPECT_EQ(moveAt, calls.size()) << "more than one move";
       moveAt = i;
       ASSERT_EQ(calls[i].arguments.size(), 3u);
-      EXPECT_EQ(calls[i].arguments[0].text, bench::Narrow(InstallFolder() + L"\\VelmarinthQuorv.new"));
+      EXPECT_EQ(calls[i].arguments[0].text,
+                bench::Narrow(InstallFolder() + L"\\" + bench::kBaseName + L".new"));
       EXPECT_EQ(calls[i].arguments[1].text, bench::Narrow(InstalledProgram()));
       EXPECT_EQ(calls[i].arguments[2].value, "00000009") << "replace and write through";
     }
@@ -388,10 +408,10 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
 
   // Each text value written with its terminating NUL in its byte count.
   const std::pair<std::string, std::wstring> texts[] = {
-      {"DisplayName", L"Velmarinth Quorv"},
+      {"DisplayName", bench::kDisplayName},
       {"DisplayIcon", InstalledProgram()},
       {"UninstallString", L"\"" + InstalledProgram() + L"\" /uninstall"},
-      {"Publisher", L"Velmarinth Quorv Productions"},
+      {"Publisher", bench::kPublisher},
       {"DisplayVersion", bench::Wide(BENCH_APP_VERSION)},
       {"QuietUninstallString", L"\"" + InstalledProgram() + L"\" /uninstall /silent"},
   };
