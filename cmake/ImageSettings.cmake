@@ -82,7 +82,9 @@ target_link_options(image_without_runtime INTERFACE
 function(load_configuration_directory target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
-    target_link_options(${target} PRIVATE "-Wl,-Map=${map}")
+    # Relative to the folder the link runs in, the build folder: -Wl, would
+    # split a path at its commas.
+    target_link_options(${target} PRIVATE "-Wl,-Map=${target}.map")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
       VERBATIM)

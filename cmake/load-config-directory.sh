@@ -2,6 +2,8 @@
 # Points an image's load-configuration directory at its _load_config_used, as
 # lld does by itself and GNU ld 2.40 does not: the symbol's address and size
 # come from GNU ld's link map, the image base from the image's own header.
+# GNU ld also writes the image's checksum, which is then made again over the
+# patched image (a signature's removal gives back an image with it).
 # Usage: load-config-directory.sh IMAGE MAP
 # A failure removes the image, so that no build goes on with one that lacks it.
 set -eu
@@ -34,4 +36,13 @@ le32() {
   done
 }
 { le32 "$rva"; le32 $((0x$size)); } | dd of="$image" bs=1 seek="$directory" conv=notrunc status=none
+
+# The platform's checksum: the image's 16-bit words with the checksum field as
+# 0, summed with the carry folded back in, plus the file's length.
+checksum=$((optional + 64))
+length=$(wc -c <"$image")
+sum=$(od -An -v -tu2 "$image" | awk -v field=$((checksum / 2)) -v bytes="$length" '
+  { for (i = 1; i <= NF; i++) { if (n != field && n != field + 1) { s += $i; s = s % 65536 + int(s / 65536) } n++ } }
+  END { printf "%d", s + bytes }')
+le32 "$sum" | dd of="$image" bs=1 seek="$checksum" conv=notrunc status=none
 trap - EXIT

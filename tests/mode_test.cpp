@@ -23,7 +23,9 @@ Seen Observe(const bench::RunOutcome& outcome, bool installed) {
 
 struct ModeCase {
   const char* what;
-  const wchar_t* commandLine;  // {program} stands for the downloaded copy
+  // {program} stands for the downloaded copy, whose path holds blanks; the
+  // file started is that copy, whatever the command line names.
+  const wchar_t* commandLine;
   Seen expected;
 };
 
@@ -32,6 +34,12 @@ std::wstring Expand(std::wstring pattern, const std::wstring& program) {
   if (at != std::wstring::npos) pattern.replace(at, 9, program);
   return pattern;
 }
+
+// The program's tail is the command line without the name of the program and
+// the blanks after it; only the tail is searched for the switches. Each row
+// ran alike on the program's earlier build with the runtime's start-up code
+// but the last, where that start-up code ended an unquoted name at its first
+// character beyond ASCII and searched the rest of the name.
 
 class ModeTest : public BenchTest {};
 
@@ -53,6 +61,19 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
       {"--uninstall=1 inside other words", L"\"{program}\" a--/uninstall=1", Seen::Uninstall},
       {"/app glued to the closing quote is part of the name", L"\"{program}\"/app",
        Seen::Install},
+      {"tab alone before /uninstall", L"\"{program}\"\t/uninstall", Seen::Uninstall},
+      {"unquoted name with blanks: its rest is the tail", L"{program}", Seen::Install},
+      {"unquoted name with blanks, then /app", L"{program} /app", Seen::OpenOnly},
+      {"empty quoted name, then /app", L"\"\" /app", Seen::OpenOnly},
+      {"empty quoted name alone", L"\"\"", Seen::Install},
+      {"empty quoted name, then /uninstall", L"\"\"  /uninstall", Seen::Uninstall},
+      {"quotes inside the tail", L"\"{program}\" \"/app\"", Seen::OpenOnly},
+      {"a quoted word in the tail, then /uninstall", L"\"{program}\" \"a b\" /uninstall",
+       Seen::Uninstall},
+      {"quotes inside an unquoted name hold a blank and /app", L"x\"a /app\"y", Seen::Install},
+      {"quotes inside an unquoted name, then /app", L"x\"a b\"y /app", Seen::OpenOnly},
+      {"/app after characters beyond ASCII inside an unquoted name",
+       L"C:\\D\u00e9j\u00e0/app\\setup.exe", Seen::Install},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,7 +82,9 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
     folders = bench::EnterSandbox(L"ModeTest.case" + std::to_wstring(&c - cases));
     std::wstring program = Download(std::wstring(bench::kDisplayName) + L" setup.exe");
     std::wstring installFolder = InstallFolder();
-    bench::RunOutcome outcome = bench::Run(Expand(c.commandLine, program));
+    bench::Process process =
+        bench::Start(Expand(c.commandLine, program), nullptr, 0, program.c_str());
+    bench::RunOutcome outcome = bench::AnswerAndWait(process);
     ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.exitCode, 0u);
     bool installed = bench::Exists(installFolder + L"\\" + ProgramName());

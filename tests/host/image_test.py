@@ -46,6 +46,10 @@ if signed:
     check(directories["IMAGE_DIRECTORY_ENTRY_SECURITY"].Size > 0, "a certificate table")
 else:
     check(directories["IMAGE_DIRECTORY_ENTRY_SECURITY"].Size == 0, "no signature")
+# GNU ld writes a checksum, lld none; one written must be the image's own
+# (a signature's removal makes it again).
+check(optional.CheckSum in (0, pe.generate_checksum()),
+      f"checksum {optional.CheckSum:#x}, the image's own is {pe.generate_checksum():#x}")
 check(directories["IMAGE_DIRECTORY_ENTRY_DEBUG"].Size == 0, "no debug directory (stripped)")
 check(header.PointerToSymbolTable == 0 and header.NumberOfSymbols == 0, "no symbol table (stripped)")
 

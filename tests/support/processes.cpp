@@ -31,14 +31,15 @@ std::string ErrorText(DWORD error) {
   return "error " + std::to_string(error) + (length ? " (" + Narrow(text) + ")" : std::string());
 }
 
-Process Start(const std::wstring& commandLine, const wchar_t* folder, DWORD creationFlags) {
+Process Start(const std::wstring& commandLine, const wchar_t* folder, DWORD creationFlags,
+              const wchar_t* program) {
   Process process = {};
   for (int attempt = 1; attempt <= kStartTries; ++attempt) {
     std::wstring writable = commandLine;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
-    if (CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr,
+    if (CreateProcessW(program, &writable[0], nullptr, nullptr, FALSE, creationFlags, nullptr,
                        folder, &startup, &started)) {
       static_cast<PROCESS_INFORMATION&>(process) = started;
       process.started = true;

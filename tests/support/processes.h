@@ -41,9 +41,11 @@ constexpr DWORD kStartRetryMs = 500;
 // none, so that a console program it starts without CREATE_NO_WINDOW shows one.
 // A refused start is tried again, kStartTries in all, each refusal printed
 // with its error; refused every time, it is a failure of the test, with the
-// error (the program never ran: nothing it does is retried).
+// error (the program never ran: nothing it does is retried). program, when
+// given, is the file to run, and commandLine need not name it the way the
+// platform would find it (an unquoted name with blanks, an empty name).
 Process Start(const std::wstring& commandLine, const wchar_t* folder = nullptr,
-              DWORD creationFlags = 0);
+              DWORD creationFlags = 0, const wchar_t* program = nullptr);
 // Called after each refused try, before the wait; null unless a test of the
 // bench itself sets it.
 extern void (*afterRefusedStart)(int attempt);
