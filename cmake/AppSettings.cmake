@@ -319,6 +319,11 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     if(DEFINED ${setting})
       if(setting STREQUAL "AppAboutUrl" OR setting STREQUAL "AppHelpUrl")
         check_app_link(${setting} "${${setting}}")
+      elseif(setting STREQUAL "AppIcon")
+        # Relative to the top of the source tree, as at configure time.
+        cmake_path(ABSOLUTE_PATH AppIcon BASE_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}/.." NORMALIZE
+                   OUTPUT_VARIABLE icon)
+        check_app_icon("${icon}")
       else()
         string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" function "${setting}")
         string(TOLOWER "check_${function}" function)
