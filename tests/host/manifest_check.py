@@ -140,7 +140,8 @@ def entry(dist, reg_output, local_app_data, settings_path):
         return
     installer = manifest[2]["installer"]
     locale = manifest[2]["defaultLocale"]
-    with open(reg_output, encoding="utf-8", errors="replace") as f:
+    # Wine's reg writes to a file in the OEM code page (437 on the bench: Ü is 0x9A).
+    with open(reg_output, encoding="cp437") as f:
         lines = [line.rstrip("\r\n") for line in f if line.strip()]
     product_code = installer.get("ProductCode")
     check(lines and lines[0] == UNINSTALL_KEY + str(product_code),

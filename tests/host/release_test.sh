@@ -261,8 +261,9 @@ brand_url="https://downloads.example.com/notes/$brand_base.exe"
 if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/notes.cmake --version 3.1 \
       --download-url "$brand_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") \
      >"$scratch/out" 2>&1; then
-  [ "$(ls -I manifests dist)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe' \
-      "$brand_base" "$brand_base" "$brand_base" "$brand_base")" ] || fail "the branded dist/ holds: $(ls dist)"
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\n' \
+      "$brand_base" "$brand_base" "$brand_base" "$brand_base" | LC_ALL=C sort)" ] ||
+    fail "the branded dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "branded SHA256SUMS does not check"
   grep -q "  $brand_base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded settings"
   [ "$(sed '1,2d;$d' "dist/$brand_base.settings.cmake")" = "$(cat branding/notes.cmake)" ] ||
@@ -317,12 +318,17 @@ installed="$(find "$drive_c/users" -path "*/AppData/Local/$base/$base.exe" | hea
   fail "the installed copy is not the signed download ('$installed')"
 # Removes the install by its own uninstall, its message answered, and waits
 # until its folder has gone.
-uninstall() {  # what, [base name]
+uninstall() {  # what, [another base name: then with nobody at the screen]
   name="${2:-$base}"
   installed="$(find "$drive_c/users" -path "*/AppData/Local/$name/$name.exe" | head -1)"
   [ -n "$installed" ] || return
-  sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & removal=$!
-  sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
+  if [ "$name" = "$base" ]; then
+    sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & removal=$!
+    sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
+  else
+    # boxctl answers the boxes captioned with this build's name only.
+    sh "$wine_run" "$bench" "$installed" /uninstall /silent >/dev/null 2>&1 & removal=$!
+  fi
   wait $removal
   i=0; while [ -e "${installed%/*}" ] && [ $i -lt 80 ]; do sleep 0.1; i=$((i + 1)); done
   [ ! -e "${installed%/*}" ] || fail "$1 was not removed"
