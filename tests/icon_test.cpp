@@ -43,7 +43,7 @@ std::string IconAt(const std::wstring& file, int index) {
 
 class IconTest : public BenchTest {};
 
-TEST_F(IconTest, ShellShowsTheSkullEverywhere) {
+TEST_F(IconTest, ShellShowsTheBuildsIconEverywhere) {
   std::wstring download = Download();
   InstallFrom(download);
 
