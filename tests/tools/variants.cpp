@@ -1,6 +1,7 @@
 // The benchmark's own builds of the program, each with one part of the
-// install left out or changed, bound in by the linker's --wrap (see
-// tests/CMakeLists.txt): the program's sources stay as they ship.
+// install left out or changed, and the tests' builds that show what a part
+// prevents, bound in by the linker's --wrap (see tests/CMakeLists.txt): the
+// program's sources stay as they ship.
 #include <windows.h>
 #include <objbase.h>
 
@@ -30,6 +31,13 @@ extern "C" void __wrap__Z14CreateShortcutPKwS0_S0_(const wchar_t* link, const wc
   if (calls++ == 0) CoInitialize(nullptr);
   __real__Z14CreateShortcutPKwS0_S0_(link, target, folder);
   if (calls == 2) CoUninitialize();
+}
+#elif defined(WITHOUT_DLL_DIRECTORIES)
+// The platform's default search for DLLs loaded on demand kept: the program's
+// own folder first (dll_search_test's control).
+static BOOL WINAPI KeepDefaultDllSearch(DWORD) { return TRUE; }
+extern "C" {
+BOOL(WINAPI* __wrap___imp_SetDefaultDllDirectories)(DWORD) = KeepDefaultDllSearch;
 }
 #else
 #error "name the variant"
