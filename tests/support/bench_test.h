@@ -6,15 +6,19 @@
 
 #include "bench.h"
 
-// The program's own texts, as its message boxes show them (UTF-8).
+// The program's own texts, as its message boxes show them (UTF-8). Each is
+// made from the constant names alone: the order in which two inline
+// variables of a header are made differs between the toolchains (clang made
+// kInstalledText before a name text it was built from).
 inline const std::string kDisplayNameText = bench::Narrow(bench::kDisplayName);
 inline const std::string kInstalledText =
-    kDisplayNameText + " is installed.\n\n" + bench::Narrow(bench::kShortcutWords) +
-    " is now on your Desktop and in the Start Menu. Click OK to open the app.";
+    bench::Narrow(std::wstring(bench::kDisplayName) + L" is installed.\n\n" + bench::kShortcutWords +
+                  L" is now on your Desktop and in the Start Menu. Click OK to open the app.");
 inline const std::string kCopyFailedText = "Install failed: could not copy the app files.";
-inline const std::string kUninstalledText = kDisplayNameText + " has been uninstalled.";
-inline const std::string kStillOpenText =
-    kDisplayNameText + " is still open. Close its window, then uninstall again.";
+inline const std::string kUninstalledText =
+    bench::Narrow(std::wstring(bench::kDisplayName) + L" has been uninstalled.");
+inline const std::string kStillOpenText = bench::Narrow(
+    std::wstring(bench::kDisplayName) + L" is still open. Close its window, then uninstall again.");
 
 // DisplayName, DisplayIcon, UninstallString, Publisher, NoModify, NoRepair,
 // DisplayVersion, QuietUninstallString; URLInfoAbout and HelpLink when set.
