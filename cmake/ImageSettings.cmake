@@ -78,13 +78,14 @@ target_link_options(image_without_runtime INTERFACE
 
 # lld fills the load-configuration directory from _load_config_used itself;
 # GNU ld (2.40) leaves it empty, so the image is patched after the link from
-# the symbol's place in the link map.
+# the symbol's place in the link map. Both linkers write the map (the same
+# image bytes): scripts/image-size.py splits the code by it.
 function(load_configuration_directory target)
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
+  # Relative to the folder the link runs in, the build folder: -Wl, would
+  # split a path at its commas.
+  target_link_options(${target} PRIVATE "-Wl,-Map=${target}.map")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
-    # Relative to the folder the link runs in, the build folder: -Wl, would
-    # split a path at its commas.
-    target_link_options(${target} PRIVATE "-Wl,-Map=${target}.map")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
       VERBATIM)

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The program's size, split by part, and its speed against a do-nothing GUI
-# program built with the same settings, on the Wine bench. Not part of the
-# test run. Usage: sh scripts/benchmark.sh [runs] [preset]
+# The program's size, split by part (the code by the link map), and its speed
+# against a do-nothing GUI program built with the same settings (no C runtime
+# either), and for the record against the same program with the C runtime's
+# start-up, on the Wine bench. Not part of the test run. Usage: sh scripts/benchmark.sh [runs] [preset]
 # (runs: at least 20, default 21; preset: default, the release's toolchain, or clang)
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,9 +19,10 @@ cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
 echo "== $(date -u +%Y-%m-%d), $compiler, $(wine --version 2>/dev/null)"
 sha256sum "$build/VelmarinthQuorv.exe"
-/usr/bin/python3 scripts/image-size.py "$build/VelmarinthQuorv.exe"
+/usr/bin/python3 scripts/image-size.py "$build/VelmarinthQuorv.exe" "$build/VelmarinthQuorv.map"
 bench="$build/bench"
 sh tests/bench/start "$bench" "$build/tests/timeout.exe" "$build/tests/recorder.exe"
 trap 'sh "$root/tests/bench/stop" "$bench"' EXIT
 trap 'exit 1' INT TERM HUP PIPE
-sh tests/bench/wine-run "$bench" "$build/tests/benchmark.exe" "$build/tests/baseline.exe" "$runs"
+sh tests/bench/wine-run "$bench" "$build/tests/benchmark.exe" "$build/tests/baseline.exe" \
+  "$build/tests/baseline_with_runtime.exe" "$runs"

@@ -1,14 +1,15 @@
-// Times the program against the baseline program, alternating the two, on
-// the bench: a start of the installed copy (start to the browser's start)
-// and a whole first install with its message answered at once (start to
-// exit), every install from a fresh state. Splits the install's time by part
-// against the benchmark's own builds of the program with one part left out
-// (tools/variants.cpp). Prints medians of per-pair ratios and differences
-// with their quartiles, and the program's peak memory. Then times the
-// uninstall (start to its message, and start to exit with the message
-// answered at once) over browser profiles of several shapes, each beside
-// Wine's own "cmd /c rmdir /s /q" of the same tree, and prints the growth
-// between sizes as an exponent.
+// Times the program against the baseline program built as it is (no C
+// runtime), alternating the two, on the bench: a start of the installed copy
+// (start to the browser's start) and a whole first install with its message
+// answered at once (start to exit), every install from a fresh state; and,
+// for the record, against the same baseline with the C runtime's start-up.
+// Splits the install's time by part against the benchmark's own builds of
+// the program with one part left out (tools/variants.cpp). Prints medians of
+// per-pair ratios and differences with their quartiles, and the program's
+// peak memory. Then times the uninstall (start to its message, and start to
+// exit with the message answered at once) over browser profiles of several
+// shapes, each beside Wine's own "cmd /c rmdir /s /q" of the same tree, and
+// prints the growth between sizes as an exponent.
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -176,11 +177,21 @@ struct Variant {
 
 }  // namespace
 
+// Usage: benchmark.exe BASELINE BASELINE_WITH_RUNTIME [runs], the two as
+// Unix paths.
 int main(int argc, char** argv) {
-  int runs = argc > 2 ? atoi(argv[2]) : 21;
-  std::wstring baseline;
-  for (const char* c = argc > 1 ? argv[1] : ""; *c; ++c) baseline += static_cast<wchar_t>(*c == '/' ? '\\' : *c);
-  baseline = L"Z:" + baseline;
+  if (argc < 3) {
+    fprintf(stderr, "usage: benchmark.exe BASELINE BASELINE_WITH_RUNTIME [runs]\n");
+    return 2;
+  }
+  int runs = argc > 3 ? atoi(argv[3]) : 21;
+  auto windowsPath = [](const char* unixPath) {
+    std::wstring path = L"Z:";
+    for (const char* c = unixPath; *c; ++c) path += static_cast<wchar_t>(*c == '/' ? '\\' : *c);
+    return path;
+  };
+  std::wstring baseline = windowsPath(argv[1]);
+  std::wstring baselineWithRuntime = windowsPath(argv[2]);
   std::wstring variantFolder = baseline.substr(0, baseline.rfind(L'\\') + 1);
 
   bench::ShellFolders folders = bench::EnterSandbox(L"Benchmark");
@@ -209,6 +220,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> startProgram, startBaseline, startRatio;
   std::vector<double> installProgram, installBaseline, installRatio;
+  std::vector<double> startWithRuntime, startRatioWithRuntime;
+  std::vector<double> installWithRuntime, installRatioWithRuntime;
   RunOnce(bench::QuotedProgram(download, L""));  // warm-up, and the installed copy
   for (Variant& variant : variants) {            // warm-up of each
     FreshState(folders);
@@ -216,18 +229,35 @@ int main(int argc, char** argv) {
   }
   FreshState(folders);
   RunOnce(bench::QuotedProgram(download, L""));
+  RunOnce(bench::QuotedProgram(baseline, L""));  // warm-up of the two baselines
+  RunOnce(bench::QuotedProgram(baselineWithRuntime, L""));
   for (int i = 0; i < runs; ++i) {
+    // The two baselines after the program, their order turned round every
+    // other pair.
+    auto baselines = [&](const wchar_t* tail, Sample& without, Sample& with) {
+      for (int turn = 0; turn < 2; ++turn)
+        if ((turn + i) % 2 == 0)
+          without = RunOnce(bench::QuotedProgram(baseline, tail));
+        else
+          with = RunOnce(bench::QuotedProgram(baselineWithRuntime, tail));
+    };
     Sample a = RunOnce(bench::QuotedProgram(installed, L""));
-    Sample b = RunOnce(bench::QuotedProgram(baseline, L""));
+    Sample b, e;
+    baselines(L"", b, e);
     FreshState(folders);
     Sample c = RunOnce(bench::QuotedProgram(download, L""));
-    Sample d = RunOnce(bench::QuotedProgram(baseline, L"/message"));
+    Sample d, f;
+    baselines(L"/message", d, f);
     startProgram.push_back(a.toBrowser);
     startBaseline.push_back(b.toBrowser);
     startRatio.push_back(a.toBrowser / b.toBrowser);
     installProgram.push_back(c.toExit);
     installBaseline.push_back(d.toExit);
     installRatio.push_back(c.toExit / d.toExit);
+    startWithRuntime.push_back(e.toBrowser);
+    startRatioWithRuntime.push_back(a.toBrowser / e.toBrowser);
+    installWithRuntime.push_back(f.toExit);
+    installRatioWithRuntime.push_back(c.toExit / f.toExit);
     // Each build against a whole-program run of its own, the order turned
     // round every other pair.
     for (Variant& variant : variants) {
@@ -248,6 +278,8 @@ int main(int argc, char** argv) {
   FreshState(folders);
   SIZE_T peakInstall = RunOnce(bench::QuotedProgram(download, L""), true).peakWorkingSet;
   SIZE_T peakBaseline = RunOnce(bench::QuotedProgram(baseline, L"/message"), true).peakWorkingSet;
+  SIZE_T peakWithRuntime =
+      RunOnce(bench::QuotedProgram(baselineWithRuntime, L"/message"), true).peakWorkingSet;
 
   printf("pairs, alternating, every install a first one: %d\n", runs);
   printf("start of the installed copy to browser: %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= 1.10)\n",
@@ -256,12 +288,18 @@ int main(int argc, char** argv) {
   printf("whole first install, message answered:  %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= 1.25)\n",
          Quantile(installProgram, 0.5), Quantile(installBaseline, 0.5),
          Spread(installRatio, "%.3f [quartiles %.3f-%.3f]").c_str());
+  printf("for the record, against the baseline with the C runtime's start-up (tests/baseline_with_runtime.exe):\n");
+  printf("  start of the installed copy to browser:         (baseline %7.1f ms)  ratio %s\n",
+         Quantile(startWithRuntime, 0.5), Spread(startRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
+  printf("  whole first install, message answered:         (baseline %7.1f ms)  ratio %s\n",
+         Quantile(installWithRuntime, 0.5), Spread(installRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
   printf("the install's time by part (per pair: whole program minus a build without that part, or with it changed):\n");
   for (const Variant& variant : variants)
     printf("  %-52s %s\n", variant.what, Spread(variant.saved, "%6.1f ms [quartiles %.1f to %.1f]").c_str());
-  printf("peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB)\n",
+  printf("peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB, "
+         "with the C runtime %lu KiB)\n",
          static_cast<unsigned long>(peakStart / 1024), static_cast<unsigned long>(peakInstall / 1024),
-         static_cast<unsigned long>(peakBaseline / 1024));
+         static_cast<unsigned long>(peakBaseline / 1024), static_cast<unsigned long>(peakWithRuntime / 1024));
 
   // The uninstall, run by the installed program as the list of installed
   // programs runs it; each run beside cmd's rmdir of the same tree, in turns.
