@@ -1,13 +1,20 @@
 #!/bin/sh
 # Builds the release into dist/, from a clean work tree, with the release
-# preset (the same bytes as the test build's program).
+# preset (the same bytes as the test build's program), in a build folder made
+# afresh for it: no setting cached by an earlier configure reaches it.
 #
 #   sh scripts/release.sh                       dist/VelmarinthQuorv.exe, SHA256SUMS
 #   sh scripts/release.sh --cert CHAIN --key KEY [--timestamp URL]
 #   sh scripts/release.sh --pkcs11-module LIB --key-id ID --cert CHAIN
 #                         [--pkcs11-engine ENGINE] [--timestamp URL]
 #   any of them with  [--version X] [--download-url https://.../VelmarinthQuorv.exe]
+#                     [--settings FILE]
 #
+# --settings FILE: a CMake cache file (cmake -C) in the work tree that sets
+# the publisher's settings (AppName, AppBaseName, AppPublisher, AppIcon, ...;
+# README "Settings"); every file name below is then AppBaseName's. dist/
+# always holds <AppBaseName>.settings.cmake, that file with the version
+# added: what the release was built with, and what a check rebuilds it with.
 # --version sets the build's AppVersion (1.0.0 when not given), refused as
 # the configure refuses it. --download-url adds the package manager's
 # manifest for the file shipped, as it will be downloaded from there, in
@@ -28,19 +35,18 @@ passphrase="${RELEASE_KEY_PASSPHRASE:-}"
 unset RELEASE_KEY_PASSPHRASE
 cd "$(dirname "$0")/.."
 root="$(pwd)"
-display_name="Velmarinth Quorv"
 
 fail() { printf 'release: %s\n' "$*" >&2; exit 1; }
 
-cert="" key="" module="" key_id="" engine="" timestamp="" version="1.0.0" download_url=""
+cert="" key="" module="" key_id="" engine="" timestamp="" version="1.0.0" download_url="" settings=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp|--version|--download-url)
+    --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp|--version|--download-url|--settings)
       [ $# -ge 2 ] || fail "$1 needs a value"
       case "$1" in
         --cert) cert="$2" ;; --key) key="$2" ;; --pkcs11-module) module="$2" ;;
         --key-id) key_id="$2" ;; --pkcs11-engine) engine="$2" ;; --timestamp) timestamp="$2" ;;
-        --version) version="$2" ;; --download-url) download_url="$2" ;;
+        --version) version="$2" ;; --download-url) download_url="$2" ;; --settings) settings="$2" ;;
       esac
       shift 2 ;;
     *) fail "unknown option '$1' (see the top of scripts/release.sh)" ;;
@@ -51,7 +57,7 @@ done
 from_invocation() {
   case "$1" in /*|"") printf '%s' "$1" ;; *) printf '%s/%s' "$invoked_in" "$1" ;; esac
 }
-cert="$(from_invocation "$cert")"; key="$(from_invocation "$key")"
+cert="$(from_invocation "$cert")"; key="$(from_invocation "$key")"; settings="$(from_invocation "$settings")"
 case "$module" in */*) module="$(from_invocation "$module")" ;; esac
 case "$engine" in */*) engine="$(from_invocation "$engine")" ;; esac
 signing=""
@@ -79,6 +85,17 @@ if [ -n "$changed" ]; then
   printf 'release: the work tree differs from its commit; commit or remove these first:\n%s\n' \
     "$changed" >&2
   exit 1
+fi
+# The settings file is part of the commit, so that a check of the download
+# finds it (and the icon it names) in the same tree.
+if [ -n "$settings" ]; then
+  [ -f "$settings" ] && [ -r "$settings" ] || fail "cannot read the settings file '$settings'"
+  settings_in_tree="$(realpath --relative-base="$root" "$settings")"
+  case "$settings_in_tree" in
+    /*) fail "the settings file '$settings' is not in the work tree" ;;
+  esac
+  git ls-files --error-unmatch -- "$settings_in_tree" >/dev/null 2>&1 ||
+    fail "the settings file '$settings_in_tree' is not committed"
 fi
 commit="$(git rev-parse HEAD)"
 commit_time="$(git log -1 --format=%ct HEAD)"
@@ -112,22 +129,50 @@ if [ -n "$signing" ]; then
   fi
 fi
 
-# Everything goes to a folder beside dist/ and becomes dist/ only when whole.
+# Everything goes to a folder beside dist/ and becomes dist/ only when whole;
+# the build to a folder made for this release alone.
 stage="$root/dist.partial"
-rm -rf "$stage"
-trap 'rm -rf "$stage"' EXIT
+build="$root/dist.build"
+rm -rf "$stage" "$build"
+trap 'rm -rf "$stage" "$build"' EXIT
 trap 'exit 1' INT TERM HUP PIPE
-mkdir "$stage"
+mkdir "$stage" "$build"
 
-cmake --preset release -DAppVersion="$version" >/dev/null || fail "the release preset did not configure"
-cmake --build --preset release --target VelmarinthQuorv >/dev/null || fail "the build failed"
-image="$root/build-release/VelmarinthQuorv.exe"
+# The settings the release is built with, and ships: the publisher's file
+# as committed, then the version.
+release_settings="$build/release.settings.cmake"
+{
+  printf '# The settings of a release of commit %s:
+' "$commit"
+  printf '#   cmake --preset release -C <this file> && cmake --build --preset release
+'
+  [ -z "$settings" ] || cat "$settings"
+  printf 'set(AppVersion "%s" CACHE STRING "")
+' "$version"
+} >"$release_settings"
+configure_log="$build/configure.log"
+cmake --preset release -B "$build" -C "$release_settings" >"$configure_log" 2>&1 || {
+  sed -n '/^CMake Error/,/^Call Stack/p' "$configure_log" >&2
+  fail "the release preset did not configure with these settings"
+}
+setting() { sed -n "s/^$1=//p" "$build/generated/app_settings.txt"; }
+[ "$(setting AppVersion)" = "$version" ] ||
+  fail "the settings file sets AppVersion ($(setting AppVersion)); give it with --version"
+base_name="$(setting AppBaseName)"
+display_name="$(setting AppName)"
+if [ -n "$download_url" ]; then
+  id_check="$(cmake -DAppPackageId="$(setting AppPackageId)" -P cmake/AppSettings.cmake 2>&1)" ||
+    fail "the package identifier: $(printf '%s\n' "$id_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -) (set AppPackageId)"
+fi
+cmake --build "$build" --target VelmarinthQuorv >/dev/null || fail "the build failed"
+image="$build/$base_name.exe"
 
 cd "$stage"
+cp "$release_settings" "$base_name.settings.cmake"
 if [ -z "$signing" ]; then
-  cp "$image" VelmarinthQuorv.exe
+  cp "$image" "$base_name.exe"
 else
-  cp "$image" VelmarinthQuorv.unsigned.exe
+  cp "$image" "$base_name.unsigned.exe"
   set -- sign -h sha256 -n "$display_name" -certs "$cert"
   if [ "$signing" = file ]; then
     set -- "$@" -key "$key"
@@ -136,7 +181,7 @@ else
     set -- "$@" -pkcs11module "$module" -key "$key_id"
   fi
   if [ -n "$timestamp" ]; then set -- "$@" -ts "$timestamp"; else set -- "$@" -time "$commit_time"; fi
-  set -- "$@" -in VelmarinthQuorv.unsigned.exe -out VelmarinthQuorv.exe
+  set -- "$@" -in "$base_name.unsigned.exe" -out "$base_name.exe"
   # The passphrase reaches osslsigncode on its standard input; a key without
   # one reads nothing (osslsigncode fails on an empty passphrase).
   if [ -n "$passphrase" ]; then
@@ -144,22 +189,23 @@ else
   else
     osslsigncode "$@" </dev/null >sign.log 2>&1
   fi || { cat sign.log >&2; fail "osslsigncode could not sign"; }
-  osslsigncode extract-signature -pem -in VelmarinthQuorv.exe -out VelmarinthQuorv.signature.pem \
+  osslsigncode extract-signature -pem -in "$base_name.exe" -out "$base_name.signature.pem" \
     >sign.log 2>&1 || { cat sign.log >&2; fail "osslsigncode could not extract the signature"; }
   # What a downloader will check: without its signature the file is the image.
-  osslsigncode remove-signature -in VelmarinthQuorv.exe -out check.exe >sign.log 2>&1 &&
-    cmp -s check.exe VelmarinthQuorv.unsigned.exe ||
+  osslsigncode remove-signature -in "$base_name.exe" -out check.exe >sign.log 2>&1 &&
+    cmp -s check.exe "$base_name.unsigned.exe" ||
     fail "the signed file without its signature is not the unsigned image"
   rm -f check.exe sign.log
 fi
 if [ -n "$download_url" ]; then
-  /usr/bin/python3 "$root/scripts/winget-manifest.py" . "$version" "$download_url" VelmarinthQuorv.exe ||
+  /usr/bin/python3 "$root/scripts/winget-manifest.py" . "$build/generated/app_settings.txt" "$download_url" \
+    "$base_name.exe" ||
     fail "the manifest could not be written"
 fi
 # shellcheck disable=SC2046
 sha256sum -- $(find . -type f | sed 's|^\./||' | LC_ALL=C sort) >SHA256SUMS
 cd "$root"
-rm -rf dist
+rm -rf dist "$build"
 mv "$stage" dist
 trap - EXIT
 echo "dist/ for commit $commit, version $version$( [ -n "$signing" ] && echo ", signed"):"

@@ -1,12 +1,13 @@
 """Writes the package manager's multi-file manifest (ManifestVersion 1.10.0)
 for one release, in the community repository's layout:
-  <out>/manifests/<first letter, lower case>/<Publisher>/<Name>/<version>/
+  <out>/manifests/<first letter, lower case>/<id parts>/<version>/
     <id>.yaml, <id>.installer.yaml, <id>.locale.en-US.yaml
 
-Usage: winget-manifest.py <out-dir> <version> <download-url> <shipped-file>
+Usage: winget-manifest.py <out-dir> <settings> <download-url> <shipped-file>
 
-The entry fields are the ones the program writes (src/layout.h); the switch
-is the program's own /silent.
+<settings> is the build's generated/app_settings.txt (KEY=value lines, written
+by cmake/AppSettings.cmake): every name and text comes from there, as the
+program was built with it. The switch is the program's own /silent.
 """
 import hashlib
 import os
@@ -16,51 +17,62 @@ import yaml
 
 MANIFEST_VERSION = "1.10.0"
 LOCALE = "en-US"
-DISPLAY_NAME = "Velmarinth Quorv"
-BASE_NAME = "VelmarinthQuorv"
-PUBLISHER = "Velmarinth Quorv Productions"
-# The identifier's parts may hold no blanks.
-IDENTIFIER = PUBLISHER.replace(" ", "") + "." + BASE_NAME
 
 
-def write(path, schema, document):
+def read_settings(path):
+    settings = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            settings[key] = value
+    return settings
+
+
+def write(path, manifest_type, document):
+    assert document["ManifestType"] == manifest_type
     with open(path, "w", encoding="utf-8") as out:
+        # The package manager's client reads this name case-sensitively: it is
+        # the ManifestType as it stands (defaultLocale, not defaultlocale).
         out.write("# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.%s.schema.json\n"
-                  % (schema, MANIFEST_VERSION))
+                  % (manifest_type, MANIFEST_VERSION))
         yaml.safe_dump(document, out, sort_keys=False, allow_unicode=True, default_flow_style=False,
                        width=4096)
 
 
-def main(out_dir, version, url, shipped):
+def main(out_dir, settings_path, url, shipped):
+    settings = read_settings(settings_path)
+    identifier = settings["AppPackageId"]
+    version = settings["AppVersion"]
+    base_name = settings["AppBaseName"]
     with open(shipped, "rb") as installer:
         sha256 = hashlib.sha256(installer.read()).hexdigest().upper()
-    folder = os.path.join(out_dir, "manifests", IDENTIFIER[0].lower(), *IDENTIFIER.split("."), version)
+    folder = os.path.join(out_dir, "manifests", identifier[0].lower(), *identifier.split("."), version)
     os.makedirs(folder)
-    common = {"PackageIdentifier": IDENTIFIER, "PackageVersion": version}
-    write(os.path.join(folder, IDENTIFIER + ".yaml"), "version", {
+    common = {"PackageIdentifier": identifier, "PackageVersion": version}
+    write(os.path.join(folder, identifier + ".yaml"), "version", {
         **common,
         "DefaultLocale": LOCALE,
         "ManifestType": "version",
         "ManifestVersion": MANIFEST_VERSION,
     })
-    write(os.path.join(folder, IDENTIFIER + ".installer.yaml"), "installer", {
+    # No AppsAndFeaturesEntries: the package manager advises giving its
+    # fields only where the entry differs from the manifest's own values, and
+    # the program writes DisplayName as PackageName, Publisher as Publisher,
+    # DisplayVersion as PackageVersion, under the key ProductCode names.
+    installer = {
         **common,
         "InstallerType": "exe",
         "Scope": "user",
-        "InstallModes": ["interactive", "silent"],
+        "InstallModes": ["interactive", "silent", "silentWithProgress"],
         "InstallerSwitches": {"Silent": "/silent", "SilentWithProgress": "/silent"},
         "UpgradeBehavior": "install",
         # A per-user install run as an administrator would land in the
         # administrator's profile.
         "ElevationRequirement": "elevationProhibited",
-        "ProductCode": BASE_NAME,
-        "AppsAndFeaturesEntries": [{
-            "DisplayName": DISPLAY_NAME,
-            "Publisher": PUBLISHER,
-            "DisplayVersion": version,
-            "ProductCode": BASE_NAME,
-        }],
-        "InstallationMetadata": {"DefaultInstallLocation": "%LOCALAPPDATA%\\" + BASE_NAME},
+        "ProductCode": base_name,
+    }
+    installer.update({
+        "InstallationMetadata": {"DefaultInstallLocation": "%LOCALAPPDATA%\\" + base_name},
         "Installers": [{
             "Architecture": "x64",
             "InstallerUrl": url,
@@ -69,16 +81,24 @@ def main(out_dir, version, url, shipped):
         "ManifestType": "installer",
         "ManifestVersion": MANIFEST_VERSION,
     })
-    write(os.path.join(folder, IDENTIFIER + ".locale." + LOCALE + ".yaml"), "defaultlocale", {
+    write(os.path.join(folder, identifier + ".installer.yaml"), "installer", installer)
+    locale = {
         **common,
         "PackageLocale": LOCALE,
-        "Publisher": PUBLISHER,
-        "PackageName": DISPLAY_NAME,
-        "License": "Proprietary",
-        "ShortDescription": "Installs the " + DISPLAY_NAME + " web app for the current user and opens it.",
+        "Publisher": settings["AppPublisher"],
+    }
+    if settings["AppAboutUrl"]:
+        locale["PublisherUrl"] = settings["AppAboutUrl"]
+    if settings["AppHelpUrl"]:
+        locale["PublisherSupportUrl"] = settings["AppHelpUrl"]
+    locale.update({
+        "PackageName": settings["AppName"],
+        "License": settings["AppLicense"],
+        "ShortDescription": settings["AppDescription"],
         "ManifestType": "defaultLocale",
         "ManifestVersion": MANIFEST_VERSION,
     })
+    write(os.path.join(folder, identifier + ".locale." + LOCALE + ".yaml"), "defaultLocale", locale)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app_version.h"
+#include "app_settings.h"
 #include "layout.h"
 #include "shortcut.h"
 
@@ -52,8 +52,13 @@ static bool WriteEntry(const wchar_t* installedProgram) {
                  SetText(key, L"QuietUninstallString", quietUninstallCommand) &&
                  SetText(key, L"Publisher", InstallLayout::PublisherName) &&
                  SetText(key, L"DisplayVersion", APP_VERSION) &&
-                 SetNumber(key, L"NoModify", 1) && SetNumber(key, L"NoRepair", 1) &&
-                 SetText(key, L"DisplayName", InstallLayout::DisplayName);
+                 SetNumber(key, L"NoModify", 1) && SetNumber(key, L"NoRepair", 1);
+  // Only when the build sets them: an empty link is no link.
+  if constexpr (sizeof(APP_ABOUT_URL) > sizeof(L""))
+    written = written && SetText(key, L"URLInfoAbout", APP_ABOUT_URL);
+  if constexpr (sizeof(APP_HELP_URL) > sizeof(L""))
+    written = written && SetText(key, L"HelpLink", APP_HELP_URL);
+  written = written && SetText(key, L"DisplayName", InstallLayout::DisplayName);
   RegCloseKey(key);
   return written;
 }

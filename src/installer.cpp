@@ -8,7 +8,7 @@
 #include "run_lock.h"
 
 static const wchar_t InstalledMessage[] =
-    DISPLAY_NAME L" is installed.\n\nA skull icon is now on your Desktop and in "
+    DISPLAY_NAME L" is installed.\n\n" APP_ICON_WORDS L" is now on your Desktop and in "
                  L"the Start Menu. Click OK to open the app.";
 static const wchar_t CopyFailedMessage[] =
     L"Install failed: could not copy the app files.";

@@ -4,7 +4,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "app_url.h"
+#include "app_settings.h"
 #include "layout.h"
 
 static const wchar_t AppUrl[] = APP_URL;
@@ -18,11 +18,14 @@ static const wchar_t* const BrowserCandidates[] = {
 };
 
 static const wchar_t BrowserCommandFormat[] =
-    L"\"%s\" --app=%s --user-data-dir=\"%s\" --window-size=1200,850";
+    L"\"%s\" --app=%s --user-data-dir=\"%s\" --window-size=" APP_WINDOW_SIZE;
 
-// Besides AppUrl the command line holds at most 51 characters of the format,
-// 60 of the longest candidate and 259 of the profile folder.
-static_assert(sizeof(AppUrl) / sizeof(AppUrl[0]) - 1 <= CommandCapacity - 1 - 370,
+// Besides AppUrl the command line holds the format's own text (its three
+// "%s" not counted), 60 characters of the longest candidate and 259 of the
+// profile folder.
+static_assert(sizeof(AppUrl) / sizeof(AppUrl[0]) - 1 <=
+                  CommandCapacity - 1 - (sizeof(BrowserCommandFormat) / sizeof(wchar_t) - 1 - 6) -
+                      60 - 259,
               "AppUrl leaves no room for the browser command line");
 
 void LaunchApp() {

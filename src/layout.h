@@ -9,6 +9,8 @@
 
 #include "routines.h"
 
+#include "app_settings.h"
+
 // Capacities in wide characters, the terminating NUL included.
 enum : unsigned {
   PathCapacity = 260,       // every path
@@ -16,9 +18,10 @@ enum : unsigned {
   LongPathCapacity = 32768  // a "\\?\" path, the longest the file system takes
 };
 
-#define DISPLAY_NAME L"Velmarinth Quorv"
-#define BASE_NAME L"VelmarinthQuorv"
-#define PUBLISHER_NAME L"Velmarinth Quorv Productions"
+// DISPLAY_NAME, BASE_NAME and PUBLISHER_NAME are build settings
+// (cmake/AppSettings.cmake): no '%' in the display name, and only letters,
+// digits, '-' and '_' in the base name, so both stand inside the formats and
+// the removal command as they are.
 
 namespace InstallLayout {
 // One copy of each in the image: a literal is one copy per source file.

@@ -63,7 +63,8 @@ std::string Described(const std::vector<Load>& loads) {
 // child goes by (measured: the child keeps the value Wine was started with),
 // so the override goes into the registry, for programs of the program's file
 // name only, and only for the run.
-constexpr wchar_t kOverridesKey[] = L"Software\\Wine\\AppDefaults\\VelmarinthQuorv.exe\\DllOverrides";
+const std::wstring kOverridesKey =
+    std::wstring(L"Software\\Wine\\AppDefaults\\") + bench::kBaseName + L".exe\\DllOverrides";
 
 // Each key of kOverridesKey's path that was made here, deepest last.
 std::vector<std::wstring> PreferPlantedDlls() {
@@ -95,7 +96,7 @@ std::vector<std::wstring> PreferPlantedDlls() {
 
 void StopPreferringPlantedDlls(std::vector<std::wstring>& made) {
   HKEY handle;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kOverridesKey, 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kOverridesKey.c_str(), 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
     for (const wchar_t* dll : kOnDemandDlls) {
       std::wstring name = dll;
       RegDeleteValueW(handle, name.substr(0, name.rfind(L'.')).c_str());
@@ -145,7 +146,7 @@ class DllSearchTest : public BenchTest {
     bench::ClearRecorderLog();
     std::wstring downloads = bench::CaseFolder(caseName) + L"\\Down loads";
     bench::MakeFolders(downloads);
-    std::wstring program = downloads + L"\\VelmarinthQuorv.exe";
+    std::wstring program = downloads + L"\\" + bench::kBaseName + L".exe";
     bench::CopyProgram(build, program);
     if (mode.runs == Runs::InstalledCopy) {
       InstallFrom(program);

@@ -1,5 +1,6 @@
-// The skull is what the shell shows for the installed program, for both
-// shortcuts and for the entry in the list of installed programs.
+// The build's icon (AppIcon: the skull, or the branded program's own) is what
+// the shell shows for the installed program, for both shortcuts and for the
+// entry in the list of installed programs.
 #include "bench_test.h"
 
 #include <shellapi.h>
@@ -42,11 +43,11 @@ std::string IconAt(const std::wstring& file, int index) {
 
 class IconTest : public BenchTest {};
 
-TEST_F(IconTest, ShellShowsTheSkullEverywhere) {
+TEST_F(IconTest, ShellShowsTheBuildsIconEverywhere) {
   std::wstring download = Download();
   InstallFrom(download);
 
-  // The skull itself: icon group 1 of the file, read as a resource.
+  // The icon itself: icon group 1 of the file, read as a resource.
   HMODULE image = LoadLibraryExW(InstalledProgram().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(image, nullptr);
   HICON skull = static_cast<HICON>(LoadImageW(image, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
@@ -56,14 +57,18 @@ TEST_F(IconTest, ShellShowsTheSkullEverywhere) {
   FreeLibrary(image);
   ASSERT_NE(expected, Pixels(LoadIconW(nullptr, IDI_APPLICATION)));
   ASSERT_NE(expected, Pixels(nullptr));
+  // ... and it is the .ico file the build was given.
+  HICON given = static_cast<HICON>(LoadImageW(nullptr, bench::kIconFile, IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+  ASSERT_NE(given, nullptr) << "cannot read " << bench::Narrow(bench::kIconFile);
+  EXPECT_TRUE(Pixels(given) == expected) << "the program carries another icon than " << bench::Narrow(bench::kIconFile);
+  DestroyIcon(given);
 
   EXPECT_EQ(ExtractIconExW(InstalledProgram().c_str(), -1, nullptr, nullptr, 0), 1u)
       << "one icon group, and no other";
   EXPECT_TRUE(IconAt(InstalledProgram(), 0) == expected) << "installed program, index 0";
   EXPECT_TRUE(IconAt(download, 0) == expected) << "the downloaded file";
 
-  for (const std::wstring& link : {folders.desktop + L"\\Velmarinth Quorv.lnk",
-                                   folders.programs + L"\\Velmarinth Quorv.lnk"}) {
+  for (const std::wstring& link : {DesktopShortcut(), StartMenuShortcut()}) {
     SCOPED_TRACE(bench::Narrow(link));
     SHFILEINFOW info = {};
     ASSERT_NE(SHGetFileInfoW(link.c_str(), 0, &info, sizeof(info), SHGFI_ICONLOCATION), 0u);

@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string Utf16Bytes(const std::wstring& text) {  // with the terminating NUL
@@ -24,7 +26,7 @@ class InstallTest : public BenchTest {
     EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
     EXPECT_EQ(link.arguments, L"");
     EXPECT_EQ(bench::Narrow(link.workingFolder), bench::Narrow(InstallFolder()));
-    EXPECT_EQ(bench::Narrow(link.description), "Velmarinth Quorv Productions");
+    EXPECT_EQ(bench::Narrow(link.description), bench::Narrow(bench::kPublisher));
     EXPECT_EQ(bench::Narrow(link.iconPath), bench::Narrow(InstalledProgram()));
     EXPECT_EQ(link.iconIndex, 0);
   }
@@ -32,15 +34,18 @@ class InstallTest : public BenchTest {
   void ExpectUninstallEntry() {
     std::wstring command = L"\"" + InstalledProgram() + L"\" /uninstall";
     std::vector<std::pair<std::wstring, bench::RegistryValue>> expected = {
-        {L"DisplayName", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv")}},
+        {L"DisplayName", {REG_SZ, Utf16Bytes(bench::kDisplayName)}},
         {L"DisplayIcon", {REG_SZ, Utf16Bytes(InstalledProgram())}},
         {L"UninstallString", {REG_SZ, Utf16Bytes(command)}},
-        {L"Publisher", {REG_SZ, Utf16Bytes(L"Velmarinth Quorv Productions")}},
+        {L"Publisher", {REG_SZ, Utf16Bytes(bench::kPublisher)}},
         {L"NoModify", {REG_DWORD, DwordBytes(1)}},
         {L"NoRepair", {REG_DWORD, DwordBytes(1)}},
         {L"DisplayVersion", {REG_SZ, Utf16Bytes(bench::Wide(BENCH_APP_VERSION))}},
     };
     expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
+    // The publisher's links, only when the build sets them.
+    if (bench::kAboutUrl[0]) expected.push_back({L"URLInfoAbout", {REG_SZ, Utf16Bytes(bench::kAboutUrl)}});
+    if (bench::kHelpUrl[0]) expected.push_back({L"HelpLink", {REG_SZ, Utf16Bytes(bench::kHelpUrl)}});
     // The registry keeps no order of writing: Wine lists values by name.
     ASSERT_EQ(bench::UninstallValues().size(), expected.size());
     for (const auto& value : expected) {
@@ -80,11 +85,12 @@ class InstallTest : public BenchTest {
 };
 
 // A user's usual folder: C:\users\u\AppData\Local (Wine spells "users" in
-// lower case on disk), a 60-character program path.
+// lower case on disk), a 60-character program path for the default base name.
 TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   UseLocalAppData(L"C:\\users\\u\\AppData\\Local");
   std::wstring download = Download();
-  ASSERT_EQ(InstalledProgram().size(), 60u);
+  const size_t program = 24 + 1 + wcslen(bench::kBaseName) + 1 + ProgramName().size();
+  ASSERT_EQ(InstalledProgram().size(), program);
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(download, L""));
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
@@ -92,16 +98,19 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
   ExpectInstalled(download);
-  EXPECT_EQ(Value(L"DisplayName").data.size(), 34u);
-  EXPECT_EQ(Value(L"DisplayIcon").data.size(), 122u);
-  EXPECT_EQ(Value(L"UninstallString").data.size(), 148u);
-  EXPECT_EQ(Value(L"Publisher").data.size(), 58u);
-  EXPECT_EQ(Value(L"QuietUninstallString").data.size(), 164u);
+  // Byte counts with the NUL: the quotes and " /uninstall" add 13, " /silent" 8.
+  EXPECT_EQ(Value(L"DisplayName").data.size(), (wcslen(bench::kDisplayName) + 1) * 2);
+  EXPECT_EQ(Value(L"DisplayIcon").data.size(), (program + 1) * 2);
+  EXPECT_EQ(Value(L"UninstallString").data.size(), (program + 13 + 1) * 2);
+  EXPECT_EQ(Value(L"Publisher").data.size(), (wcslen(bench::kPublisher) + 1) * 2);
+  EXPECT_EQ(Value(L"QuietUninstallString").data.size(), (program + 21 + 1) * 2);
 
-  // Kept for the independent reader (lnkinfo) that runs after this test.
-  bench::MakeFolders(L"C:\\bench\\artifacts");
-  CopyFileW(DesktopShortcut().c_str(), L"C:\\bench\\artifacts\\desktop.lnk", FALSE);
-  bench::WriteBytes(L"C:\\bench\\artifacts\\desktop.expected",
+  // Kept for the independent reader (lnkinfo) that runs after this test,
+  // one folder for each program under test.
+  std::wstring artifacts = std::wstring(L"C:\\bench\\artifacts\\") + bench::kBaseName;
+  bench::MakeFolders(artifacts);
+  CopyFileW(DesktopShortcut().c_str(), (artifacts + L"\\desktop.lnk").c_str(), FALSE);
+  bench::WriteBytes(artifacts + L"\\desktop.expected",
                     bench::Narrow(InstalledProgram() + L"\n" + InstallFolder() + L"\n"));
   bench::RemoveTree(L"C:\\users\\u");
 }
@@ -133,7 +142,8 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   bench::WriteBytes(StartMenuShortcut(), "old shortcut");
   HKEY key;
   RegOpenKeyExW(HKEY_CURRENT_USER,
-                L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VelmarinthQuorv", 0,
+                (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                 std::wstring(bench::kBaseName)).c_str(), 0,
                 KEY_WRITE, &key);
   RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
   RegCloseKey(key);
@@ -216,18 +226,30 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   }
 }
 
-// Lengths at the edges of what fits: 223 is the longest local app-data
-// folder whose installed program fits, and wherever it fits the entry is
-// written whole, both commands with it (they are command lines, not paths:
-// 202 and 210 were once the edges where the quiet and the plain uninstall
-// command stopped fitting a path's buffer, and the install exited 0 without
-// them). One more, and the install fails before it writes anything.
+// Lengths at the edges of what fits, from the names' lengths: wherever the
+// installed program and every file beside it fit (for the default base name,
+// a local app-data folder of at most 223 characters), the entry is written
+// whole, both commands with it (they are command lines, not paths: 202 and 210,
+// once the edges where the quiet and the plain uninstall command stopped
+// fitting a path's buffer, and the install exited 0 without them, are rows).
+// One more, and the install fails before it writes anything; 243 is the
+// longest whose install folder still fits.
 TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   std::wstring root = CaseFolder() + L"\\";
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
-  const struct { size_t length; bool installs; } cases[] = {
-      {202, true}, {203, true}, {210, true}, {211, true}, {223, true}, {224, false}, {243, false},
-  };
+  // Below the install folder every file the install writes: the program, its
+  // pending copy (as long) and the removal mark.
+  const size_t base = wcslen(bench::kBaseName);
+  const size_t longestFile = std::max(ProgramName().size(), wcslen(L"uninstall.mark"));
+  const size_t installs = 259 - (1 + base + 1 + longestFile);
+  const size_t program = 259 - (1 + base + 1 + ProgramName().size());
+  const size_t oldEntryEdge = program - 13, oldQuietEdge = program - 21;
+  const size_t folder = 259 - (1 + base);
+  struct Case { size_t length; bool installs; };
+  std::vector<Case> cases;
+  for (size_t length : {oldQuietEdge, oldQuietEdge + 1, oldEntryEdge, oldEntryEdge + 1, installs,
+                        installs + 1, folder})
+    cases.push_back({length, length <= installs});
   for (const auto& c : cases) {
     for (bool silent : {false, true}) {
       SCOPED_TRACE("local app-data folder of " + std::to_string(c.length) + " characters" +
@@ -278,10 +300,12 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
 // shortcut, or of the copy saved beside it, is a path that fits but takes no
 // file.
 TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
+  const std::wstring shortcutName = std::wstring(bench::kDisplayName) + L".lnk";
+  const std::wstring pendingName = std::wstring(bench::kDisplayName) + L".new";
   const struct { const char* what; const wchar_t* desktop; const wchar_t* folderNamed; } cases[] = {
       {"desktop on a drive that does not exist", L"Q:\\Desk top", nullptr},
-      {"a folder in the shortcut's place", nullptr, L"Velmarinth Quorv.lnk"},
-      {"a folder in the place of the copy saved beside it", nullptr, L"Velmarinth Quorv.new"},
+      {"a folder in the shortcut's place", nullptr, shortcutName.c_str()},
+      {"a folder in the place of the copy saved beside it", nullptr, pendingName.c_str()},
   };
   ASSERT_FALSE(bench::Exists(L"Q:\\")) << "the bench has a drive Q:";
   for (const auto& c : cases) {
@@ -326,9 +350,9 @@ TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
 // An update that an earlier run left half-done: its copy is simply replaced.
 TEST_F(InstallTest, LeftoverOfAnInterruptedUpdateIsReplaced) {
   bench::MakeFolders(InstallFolder());
-  bench::WriteBytes(InstallFolder() + L"\\VelmarinthQuorv.new", "half a program");
+  bench::WriteBytes(InstallFolder() + L"\\" + bench::kBaseName + L".new", "half a program");
   ExpectInstallRun(Download());
-  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
 }
 
 // The local app-data folder on a real small file system, filled up.
@@ -373,7 +397,7 @@ TEST_F(FullDiskTest, FailedUpdateLeavesTheEarlierProgramWhole) {
   FillDisk(4);
   ExpectCopyFailed(download);
   EXPECT_EQ(bench::ReadBytes(InstalledProgram()), earlier) << "the working program was damaged";
-  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{L"VelmarinthQuorv.exe"});
+  EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
 }
 
 TEST_F(FullDiskTest, FailedFirstInstallLeavesNoProgram) {
@@ -413,7 +437,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       EXPECT_EQ(moveAt, calls.size()) << "more than one move";
       moveAt = i;
       ASSERT_EQ(calls[i].arguments.size(), 3u);
-      EXPECT_EQ(calls[i].arguments[0].text, bench::Narrow(InstallFolder() + L"\\VelmarinthQuorv.new"));
+      EXPECT_EQ(calls[i].arguments[0].text,
+                bench::Narrow(InstallFolder() + L"\\" + bench::kBaseName + L".new"));
       EXPECT_EQ(calls[i].arguments[1].text, bench::Narrow(InstalledProgram()));
       EXPECT_EQ(calls[i].arguments[2].value, "00000009") << "replace and write through";
     }
@@ -428,9 +453,9 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
                               call.arguments[2].value);
   EXPECT_EQ(shortcutMoves,
             (std::vector<std::string>{
-                bench::Narrow(folders.desktop + L"\\Velmarinth Quorv.new > " + DesktopShortcut()) +
+                bench::Narrow(folders.desktop + L"\\" + bench::kDisplayName + L".new > " + DesktopShortcut()) +
                     " 00000009",
-                bench::Narrow(folders.programs + L"\\Velmarinth Quorv.new > " + StartMenuShortcut()) +
+                bench::Narrow(folders.programs + L"\\" + bench::kDisplayName + L".new > " + StartMenuShortcut()) +
                     " 00000009"}));
 
   // The entry's values, "DisplayName" last: the list shows no key without it,
@@ -465,10 +490,10 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
 
   // Each text value written with its terminating NUL in its byte count.
   const std::pair<std::string, std::wstring> texts[] = {
-      {"DisplayName", L"Velmarinth Quorv"},
+      {"DisplayName", bench::kDisplayName},
       {"DisplayIcon", InstalledProgram()},
       {"UninstallString", L"\"" + InstalledProgram() + L"\" /uninstall"},
-      {"Publisher", L"Velmarinth Quorv Productions"},
+      {"Publisher", bench::kPublisher},
       {"DisplayVersion", bench::Wide(BENCH_APP_VERSION)},
       {"QuietUninstallString", L"\"" + InstalledProgram() + L"\" /uninstall /silent"},
   };

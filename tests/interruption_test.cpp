@@ -92,7 +92,7 @@ class InterruptionTest : public BenchTest {
       EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
     }
     for (const std::wstring& folder : {folders.desktop, folders.programs})
-      EXPECT_EQ(bench::FilesIn(folder), std::vector<std::wstring>{L"Velmarinth Quorv.lnk"});
+      EXPECT_EQ(bench::FilesIn(folder), std::vector<std::wstring>{ShortcutName()});
     EXPECT_TRUE(EntryListed());
     EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     EXPECT_EQ(bench::Narrow(UninstallString()),

@@ -56,7 +56,7 @@ class LauncherTest : public BenchTest {
     std::wstring path = bench::kBrowserCandidates[candidate];
     EXPECT_EQ(bench::Narrow(start.command),
               bench::Narrow(L"\"" + path + L"\" --app=" + kAppUrl + L" --user-data-dir=\"" +
-                            ProfileFolder() + L"\" --window-size=1200,850"));
+                            ProfileFolder() + L"\" --window-size=" + bench::kWindowSize));
     EXPECT_EQ(bench::Narrow(start.folder), bench::Narrow(folder)) << "the launcher's own folder";
     EXPECT_EQ(start.show, -1) << "no show command is passed to a browser";
     // As the browser splits it: the quoted paths stay one argument each.
@@ -108,7 +108,8 @@ TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
 // Local app-data folders as users have them: the profile folder reaches the
 // browser exactly, as one argument, up to the longest that fits its buffer.
 TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
-  const size_t kLongestFit = 259 - 24;  // "\VelmarinthQuorv\profile" adds 24
+  // "\<base name>\profile" adds 24 for the default base name.
+  const size_t kLongestFit = 259 - (1 + wcslen(bench::kBaseName) + 8);
   std::wstring root = CaseFolder();
   struct { const char* what; std::wstring localAppData; bool fits; } cases[] = {
       {"spaces", root + L"\\App Data\\Local Folder", true},

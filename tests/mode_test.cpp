@@ -80,14 +80,14 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
     bench::ClearRecorderLog();
     // Each case its own folders: an uninstall case's removal runs on later.
     folders = bench::EnterSandbox(L"ModeTest.case" + std::to_wstring(&c - cases));
-    std::wstring program = Download(L"Velmarinth Quorv setup.exe");
-    std::wstring installFolder = folders.localAppData + L"\\VelmarinthQuorv";
+    std::wstring program = Download(std::wstring(bench::kDisplayName) + L" setup.exe");
+    std::wstring installFolder = InstallFolder();
     bench::Process process =
         bench::Start(Expand(c.commandLine, program), nullptr, 0, program.c_str());
     bench::RunOutcome outcome = bench::AnswerAndWait(process);
     ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.exitCode, 0u);
-    bool installed = bench::Exists(installFolder + L"\\VelmarinthQuorv.exe");
+    bool installed = bench::Exists(installFolder + L"\\" + ProgramName());
     EXPECT_STREQ(SeenName(Observe(outcome, installed)), SeenName(c.expected))
         << "box: " << bench::Narrow(outcome.box.text) << ", installed: " << installed;
     if (c.expected != Seen::Uninstall) {
@@ -130,17 +130,17 @@ TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();
     UseLocalAppData(CaseFolder() + L"\\" + c.shellFolderName);
-    std::wstring onDisk = CaseFolder() + L"\\" + c.onDisk + L"\\VelmarinthQuorv";
+    std::wstring onDisk = CaseFolder() + L"\\" + c.onDisk + L"\\" + bench::kBaseName;
     bench::RemoveTree(folders.localAppData);
     bench::MakeFolders(onDisk);
-    onDisk += L"\\VelmarinthQuorv.exe";
+    onDisk += L"\\" + ProgramName();
     bench::CopyProgram(bench::ProgramUnderTest(), onDisk);
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(onDisk, L""));
     ASSERT_STARTED(outcome);
     EXPECT_EQ(outcome.box.window, nullptr) << bench::Narrow(outcome.box.text);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
-    EXPECT_FALSE(bench::Exists(folders.desktop + L"\\Velmarinth Quorv.lnk"));
+    EXPECT_FALSE(bench::Exists(DesktopShortcut()));
     EXPECT_FALSE(bench::UninstallKeyExists());
   }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const wchar_t kRunLock[] = L"Local\\VelmarinthQuorv";
+const std::wstring kRunLock = std::wstring(L"Local\\") + bench::kBaseName;
 
 class OverlapTest : public BenchTest {
  protected:
@@ -18,7 +18,7 @@ class OverlapTest : public BenchTest {
 };
 
 DWORD WINAPI TakeTheLockAndEnd(LPVOID) {
-  CreateMutexW(nullptr, TRUE, kRunLock);  // neither released nor closed
+  CreateMutexW(nullptr, TRUE, kRunLock.c_str());  // neither released nor closed
   return 0;
 }
 
@@ -41,9 +41,9 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
       HANDLE holder = CreateThread(nullptr, 0, TakeTheLockAndEnd, nullptr, 0, nullptr);
       WaitForSingleObject(holder, INFINITE);
       CloseHandle(holder);
-      lock = OpenMutexW(SYNCHRONIZE, FALSE, kRunLock);
+      lock = OpenMutexW(SYNCHRONIZE, FALSE, kRunLock.c_str());
     } else {
-      lock = CreateMutexW(nullptr, TRUE, kRunLock);
+      lock = CreateMutexW(nullptr, TRUE, kRunLock.c_str());
     }
     ASSERT_NE(lock, nullptr);
     bench::Process run =
@@ -87,7 +87,7 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     SCOPED_TRACE(c.what);
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
-    std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
+    std::wstring download = CaseFolder() + L"\\Down loads\\" + ProgramName();
     bench::Process uninstall = bench::Start(
         c.fromDownload ? bench::QuotedProgram(download, L"/uninstall") : UninstallString());
     ASSERT_STARTED(uninstall);

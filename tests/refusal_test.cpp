@@ -46,8 +46,10 @@ class RefusalTest : public BenchTest {
 
   // Nothing composed from an empty folder: at the root of the program's drive.
   static void ExpectNothingAtTheRoot() {
-    for (const wchar_t* path : {L"C:\\VelmarinthQuorv", L"C:\\Velmarinth Quorv.lnk",
-                                L"C:\\Velmarinth Quorv.new", L"C:\\VelmarinthQuorv.exe"})
+    const std::wstring root = L"C:\\";
+    for (const std::wstring& path :
+         {root + bench::kBaseName, root + ShortcutName(), root + bench::kDisplayName + L".new",
+          root + ProgramName()})
       EXPECT_FALSE(bench::Exists(path)) << "made at the drive's root: " << bench::Narrow(path);
   }
 };

@@ -19,7 +19,7 @@ TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::wstring missing = CaseFolder() + L"\\VelmarinthQuorv.exe";
+    std::wstring missing = CaseFolder() + L"\\" + ProgramName();
     std::wstring command = bench::QuotedProgram(missing, L"/app");
     bool started = true;
     DWORD error = 0, exitCode = 0;

@@ -93,27 +93,28 @@ TEST_F(UninstallTest, RunFromInsideTheInstallFolderStillRemovesIt) {
 
 TEST_F(UninstallTest, DownloadedCopyRemovesTheInstalledFolder) {
   InstallWithProfile();
-  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"));
+  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\" + ProgramName(), L"/uninstall"));
   ExpectNothingLeft();
-  EXPECT_TRUE(bench::Exists(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe"));
+  EXPECT_TRUE(bench::Exists(CaseFolder() + L"\\Down loads\\" + ProgramName()));
 }
 
 TEST_F(UninstallTest, OnlyOurNamesAreRemoved) {
   InstallWithProfile();
   bench::CopyProgram(DesktopShortcut(), folders.desktop + L"\\Quorv renamed.lnk");
   bench::MakeFolders(folders.desktop + L"\\Moved");
-  bench::CopyProgram(StartMenuShortcut(), folders.desktop + L"\\Moved\\Velmarinth Quorv.lnk");
-  bench::WriteBytes(folders.localAppData + L"\\VelmarinthQuorv.txt", "beside");
-  bench::MakeFolders(folders.localAppData + L"\\VelmarinthQuorv2");
-  bench::WriteBytes(folders.localAppData + L"\\VelmarinthQuorv2\\keep", "beside");
-  bench::WriteBytes(folders.programs + L"\\Velmarinth Quorv.url", "beside");
+  bench::CopyProgram(StartMenuShortcut(), folders.desktop + L"\\Moved\\" + ShortcutName());
+  const std::wstring base = bench::kBaseName, name = bench::kDisplayName;
+  bench::WriteBytes(folders.localAppData + L"\\" + base + L".txt", "beside");
+  bench::MakeFolders(folders.localAppData + L"\\" + base + L"2");
+  bench::WriteBytes(folders.localAppData + L"\\" + base + L"2\\keep", "beside");
+  bench::WriteBytes(folders.programs + L"\\" + name + L".url", "beside");
   Uninstall(UninstallString());
   ExpectNothingLeft();
   EXPECT_TRUE(bench::Exists(folders.desktop + L"\\Quorv renamed.lnk"));
-  EXPECT_TRUE(bench::Exists(folders.desktop + L"\\Moved\\Velmarinth Quorv.lnk"));
-  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\VelmarinthQuorv.txt"), "beside");
-  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\VelmarinthQuorv2\\keep"), "beside");
-  EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\Velmarinth Quorv.url"), "beside");
+  EXPECT_TRUE(bench::Exists(folders.desktop + L"\\Moved\\" + ShortcutName()));
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\" + base + L".txt"), "beside");
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\" + base + L"2\\keep"), "beside");
+  EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\" + name + L".url"), "beside");
 }
 
 // Characters cmd would read as its own: exactly that folder goes, and not the
@@ -131,7 +132,7 @@ TEST_F(UninstallTest, CommandCharactersInTheFolderReachNoInterpreter) {
     SCOPED_TRACE(c.what);
     UseLocalAppData(root + L"\\" + c.name);
     InstallWithProfile();
-    std::wstring decoy = root + L"\\" + c.decoy + L"\\VelmarinthQuorv";
+    std::wstring decoy = root + L"\\" + c.decoy + L"\\" + bench::kBaseName;
     bench::MakeFolders(decoy);
     bench::WriteBytes(decoy + L"\\keep", "decoy");
     Uninstall(UninstallString());
@@ -146,15 +147,17 @@ TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
   std::wstring root = CaseFolder() + L"\\";
   UseLocalAppData(root + std::wstring(259 - root.size(), L'L'));
   bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\my file.txt", "user data");
-  bench::MakeFolders(folders.localAppData + L"\\Velmarinth");
-  bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\Velmarinth\\more.txt", "user data");
+  // A folder named as a cut install folder could be.
+  const std::wstring cut = std::wstring(bench::kBaseName).substr(0, 10);
+  bench::MakeFolders(folders.localAppData + L"\\" + cut);
+  bench::WriteBytes(L"\\\\?\\" + folders.localAppData + L"\\" + cut + L"\\more.txt", "user data");
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
   Sleep(3500);
   EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\my file.txt"), "user data");
-  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\Velmarinth\\more.txt"), "user data");
+  EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\" + cut + L"\\more.txt"), "user data");
 }
 
 // The usual search for "cmd" looks beside the program first: a cmd.exe left in
@@ -162,7 +165,7 @@ TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
 TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
   InstallWithProfile();
   bench::CopyProgram(bench::RecorderProgram(), CaseFolder() + L"\\Down loads\\cmd.exe");
-  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe", L"/uninstall"),
+  Uninstall(bench::QuotedProgram(CaseFolder() + L"\\Down loads\\" + ProgramName(), L"/uninstall"),
             (CaseFolder() + L"\\Down loads").c_str());
   ExpectNothingLeft();
   Sleep(300);
@@ -249,13 +252,21 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
 // characters below its profile folder.
 TEST_F(UninstallTest, ProfileFilesBeyondThePathLimitGoWithTheRest) {
   std::wstring root = CaseFolder() + L"\\";
+  // The longest folder whose installed program (and removal mark) still fits:
+  // 223 for the default base name.
+  const size_t base = wcslen(bench::kBaseName);
+  const size_t installs = 259 - (1 + base + 1 + std::max(ProgramName().size(), wcslen(L"uninstall.mark")));
+  // Past 259 characters below it, also for the longest base names.
+  std::wstring preferences = L"\\Default\\Preferences";
+  if (installs + 1 + base + 8 + preferences.size() < 260)
+    preferences = L"\\Default\\" + std::wstring(60, L'p') + L"\\Preferences";
   const struct { const char* what; std::wstring localAppData, profileFile; } cases[] = {
       {"a file 300 characters deep", root + L"Local App Data",
        L"\\Default\\Service Worker\\CacheStorage\\" + std::wstring(40, L'c') + L"\\" +
            std::wstring(40, L'd') + L"\\index-dir\\" + std::wstring(60, L'e') + L"\\the-real-index"},
       // The longest folder whose installed program still fits.
-      {"the program fits, the profile's files do not", root + std::wstring(223 - root.size(), L'n'),
-       L"\\Default\\Preferences"},
+      {"the program fits, the profile's files do not", root + std::wstring(installs - root.size(), L'n'),
+       preferences},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,7 +437,7 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
     ASSERT_STARTED(uninstall);
     EXPECT_BOX(uninstall, kUninstalledText, bench::BoxIcon::Information);
     DWORD closed = GetTickCount();
-    std::wstring download = CaseFolder() + L"\\Down loads\\VelmarinthQuorv.exe";
+    std::wstring download = CaseFolder() + L"\\Down loads\\" + ProgramName();
     bench::Process install = bench::Start(bench::QuotedProgram(download, L""));
     ASSERT_STARTED(install);
     ASSERT_LT(GetTickCount() - closed, 1000u);

@@ -1,13 +1,21 @@
 #!/bin/sh
-# AppUrl and AppVersion are checked when the build is configured: each value
+# Every build setting is checked when the build is configured: each value
 # below either passes or fails with the message that names the rule it broke.
+# The icons refused are res/app.ico with one byte edit each.
 # Usage: build_settings_test.sh <source-dir> <scratch-dir>
 set -u
 source_dir="$1"; scratch="$2"
 failures=0
 check_setting() {  # setting, expected ("ok" or a piece of the message), value
   setting="$1"; expected="$2"; url="$3"
-  out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/$setting.cmake" 2>&1)"; rc=$?
+  case "$setting" in
+    AppUrl|AppVersion) out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/$setting.cmake" 2>&1)"; rc=$? ;;
+    *)  # Through a cache file, as a release's settings come: -D drops a value's end blanks.
+      printf 'set(%s "%s" CACHE STRING "")\n' "$setting" "$(printf '%s' "$url" | sed 's/[\\"$]/\\&/g')" \
+        >"$scratch.cache"
+      out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"; rc=$?
+      rm -f "$scratch.cache" ;;
+  esac
   if [ "$expected" = ok ]; then
     [ $rc -eq 0 ] && return
   else
@@ -53,6 +61,170 @@ version "only digits and dots" "1.0-beta"
 version "only digits and dots" "v1.0"
 version "only digits and dots" "1. 0"
 
+name() { check_setting AppName "$@"; }
+base() { check_setting AppBaseName "$@"; }
+publisher() { check_setting AppPublisher "$@"; }
+package_id() { check_setting AppPackageId "$@"; }
+icon() { check_setting AppIcon "$@"; }
+window() { check_setting AppWindowSize "$@"; }
+about() { check_setting AppAboutUrl "$@"; }
+help() { check_setting AppHelpUrl "$@"; }
+description() { check_setting AppDescription "$@"; }
+license() { check_setting AppLicense "$@"; }
+name ok "Velmarinth Quorv"
+name ok "Ünïcode & Co. Notes"
+name ok "Notes (beta) 2, it's #1 @home; \$x"
+name ok "中文"
+name ok "$(printf '%064d' 0)"
+name ok "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"
+name "2 to 64 UTF-16 units long, not 65" "$(printf '%065d' 0)"
+name "2 to 64 UTF-16 units long, not 65" "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀a"
+name "2 to 64 UTF-16 units long, not 1" "N"
+name "must be valid UTF-8" "$(printf 'Caf\351')"
+name "must be valid UTF-8" "$(printf '\300\257x')"
+name "must be valid UTF-8" "$(printf 'a\355\240\200')"
+name "no control characters" "$(printf 'a\tb')"
+name "no control characters" "$(printf 'a\302\205b')"
+name "invisible or direction marks" "$(printf 'Notes\342\200\256exe.')"
+name "no '%'" "100% Notes"
+name "no '%'" "%USERNAME%"
+for bad in "<" ">" ":" '"' "/" '\' "|" "?" "*"; do name "must hold none of" "a${bad}b"; done
+name "must not begin or end with a blank" " Notes"
+name "must not begin or end with a blank" "Notes "
+name "must not end with a dot" "Notes."
+name "must not be a device name" "CON"
+name "must not be a device name" "con.txt"
+name "must not be a device name" "Nul"
+name "must not be a device name" "COM1"
+name "must not be a device name" "lpt9.notes"
+name "must not be a device name" "AUX .txt"
+name ok "CONSOLE"
+name ok "COM10"
+
+base ok "VelmarinthQuorv"
+base ok "Acme-Notes_2"
+base ok "9Lives"
+base ok "$(printf 'A%.0s' $(seq 32))"
+base "2 to 32 characters long, not 33" "$(printf 'A%.0s' $(seq 33))"
+base "2 to 32 characters long, not 1" "A"
+base "only A-Z, a-z, 0-9" "Acme Notes"
+base "only A-Z, a-z, 0-9" "Acme.Notes"
+base "only A-Z, a-z, 0-9" "Acme%Notes"
+base "only A-Z, a-z, 0-9" "Acme&Notes"
+base "only A-Z, a-z, 0-9" "Ünïcode"
+base "begin with a letter or a digit" "-Notes"
+base "begin with a letter or a digit" "_Notes"
+base "must not be a device name" "CON"
+base "must not be a device name" "com7"
+base "holds for others" "Temp"
+base "holds for others" "microsoft"
+base "holds for others" "Packages"
+base "holds for others" "Programs"
+base "holds for others" "Google"
+
+publisher ok "Velmarinth Quorv Productions"
+publisher ok "Acme, Inc."
+publisher ok 'Ünïcode & Co. "Quoted" \ back'
+publisher ok "$(printf '%0128d' 0)"
+publisher "2 to 128 UTF-16 units long, not 129" "$(printf '%0129d' 0)"
+publisher "must be valid UTF-8" "$(printf 'Acme \377')"
+publisher "no control characters" "$(printf 'Acme\nInc')"
+
+package_id ok "Acme.Notes"
+package_id ok "AcmeInc.Notes.Beta"
+package_id ok "Ünïcode.Notes"
+package_id "parts must be 1 to 32 characters long, not 0" "Acme,Inc..AcmeNotes"
+package_id "parts must be 1 to 32 characters long, not 33" "$(printf 'A%.0s' $(seq 33)).Notes"
+package_id "2 to 8 parts" "AcmeNotes"
+package_id "2 to 8 parts" "a.b.c.d.e.f.g.h.i"
+package_id "no blanks" "Acme Inc.Notes"
+package_id "no blanks" "$(printf 'Acme\302\240Inc.Notes')"
+package_id "no blanks" "Acme:Inc.Notes"
+
+# The identifier derived from ordinary publishers matches the package manager's pattern.
+derived() {  # publisher, expected identifier
+  out="$(cmake -DAppPublisher="$1" -DAppBaseName=AcmeNotes -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+  got="$(printf '%s\n' "$out" | sed -n 's/^-- AppPackageId derived: //p')"
+  if [ "$got" != "$2" ] || ! cmake -DAppPackageId="$got" -P "$source_dir/cmake/AppSettings.cmake" >/dev/null 2>&1; then
+    echo "FAILED: AppPublisher '$1' should give the identifier '$2', a valid one; gave '$got': $out"
+    failures=$((failures + 1))
+  fi
+}
+derived "Velmarinth Quorv Productions" "VelmarinthQuorvProductions.AcmeNotes"
+derived "Acme, Inc." "AcmeInc.AcmeNotes"
+derived "Acme Co. Ltd." "AcmeCoLtd.AcmeNotes"
+derived "Ünïcode & Co." "ÜnïcodeCo.AcmeNotes"
+derived "A/B: \"C\" <D>" "ABCD.AcmeNotes"
+
+# Icons: res/app.ico, and copies with one rule broken each.
+icons="$scratch.icons"; rm -rf "$icons"; mkdir -p "$icons"
+/usr/bin/python3 - "$source_dir/res/app.ico" "$icons" <<'PY'
+import struct, sys, zlib
+source, out = sys.argv[1], sys.argv[2]
+data = bytearray(open(source, "rb").read())
+entry = lambda i: 6 + 16 * i
+offset = lambda i: struct.unpack_from("<I", data, entry(i) + 12)[0]
+def save(name, content):
+    open(out + "/" + name, "wb").write(bytes(content))
+bitmap = bytearray(data); bitmap[offset(0):offset(0) + 8] = struct.pack("<IiI", 40, 16, 32)[:8]
+save("bitmap.ico", bitmap)
+six = bytearray(data); six[4] = 6
+save("six.ico", six)
+order = bytearray(data); order[entry(0):entry(0) + 2], order[entry(1):entry(1) + 2] = data[entry(1):entry(1) + 2], data[entry(0):entry(0) + 2]
+save("order.ico", order)
+rgb = bytearray(data); rgb[offset(0) + 8 + 8 + 9] = 2
+save("rgb.ico", rgb)
+text = struct.pack(">I", 5) + b"tEXt" + b"a\0bcd" [:5] + struct.pack(">I", zlib.crc32(b"tEXta\0bcd"[:9]))
+extra = bytearray(data); at = offset(0) + 8 + 25
+extra[at:at] = text
+size = struct.unpack_from("<I", extra, entry(0) + 8)[0]
+struct.pack_into("<I", extra, entry(0) + 8, size + len(text))
+for i in range(1, 7):
+    struct.pack_into("<I", extra, entry(i) + 12, offset(i) + len(text))
+save("extra.ico", extra)
+save("truncated.ico", data[:-100])
+PY
+icon ok "$source_dir/res/app.ico"
+icon ok "res/app.ico"
+icon ok "$source_dir/tests/fixtures/branded.ico"
+icon "must name an .ico file" "$icons/none.ico"
+icon "must be a PNG stream, not a bitmap" "$icons/bitmap.ico"
+icon "exactly seven entries" "$icons/six.ico"
+icon "entry 1 must be 16 x 16" "$icons/order.ico"
+icon "8-bit RGBA (colour type 6)" "$icons/rgb.ico"
+icon "only IHDR, IDAT and IEND chunks" "$icons/extra.ico"
+icon "truncated" "$icons/truncated.ico"
+icon "res/pack-icon.py" "$icons/rgb.ico"
+rm -rf "$icons"
+
+window ok "1200,850"
+window ok "200,200"
+window ok "16384,16384"
+window "each be 200 to 16384" "199,850"
+window "each be 200 to 16384" "1200,16385"
+window "each be 200 to 16384" "1200,999999"
+window "must be W,H" "1200x850"
+window "must be W,H" "1200, 850"
+window "must be W,H" "01200,850"
+window "must be W,H" ""
+
+for link in about help; do
+  $link ok ""
+  $link ok "https://acme.example.com/notes"
+  $link "empty or an https address" "http://acme.example.com"
+  $link "empty or an https address" "acme.example.com"
+  $link "must not contain blanks, quotes or backslashes" "https://acme.example.com/a b"
+  $link "must not contain blanks, quotes or backslashes" 'https://acme.example.com/a"b'
+  $link "must not contain blanks, quotes or backslashes" 'https://acme.example.com\a'
+done
+description ok "Notes for Acme's teams."
+description "3 to 256 UTF-16 units long, not 2" "ab"
+description "3 to 256 UTF-16 units long, not 257" "$(printf '%0257d' 0)"
+description "no control characters" "$(printf 'two\nlines')"
+license ok "MIT"
+license "3 to 512 UTF-16 units long, not 513" "$(printf '%0513d' 0)"
+license "3 to 512 UTF-16 units long, not 2" "no"
+
 # The same check guards a real configure, before any compiler is looked for.
 rm -rf "$scratch"
 out="$(cmake -S "$source_dir" -B "$scratch" -DAppUrl="https://app.example.com/app?x" 2>&1)"; rc=$?
@@ -67,5 +239,11 @@ if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "no leading zeros"; then
   failures=$((failures + 1))
 fi
 rm -rf "$scratch"
-[ $failures -eq 0 ] && echo "all AppUrl and AppVersion cases behaved" && exit 0
+out="$(cmake -S "$source_dir" -B "$scratch" -DAppBaseName=Temp 2>&1)"; rc=$?
+if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "holds for others"; then
+  echo "FAILED: configuring with the base name Temp was not refused: $out"
+  failures=$((failures + 1))
+fi
+rm -rf "$scratch"
+[ $failures -eq 0 ] && echo "all cases of every setting behaved" && exit 0
 exit 1

@@ -1,9 +1,10 @@
 #!/bin/sh
 # An independent reader (liblnk's lnkinfo) reads the desktop shortcut that
-# the install test left in C:\bench\artifacts, with the paths it expected.
-# Usage: lnkinfo_test.sh <bench-dir>
+# the install test left in C:\bench\artifacts\<base name>, with the paths it
+# expected and the publisher as its description.
+# Usage: lnkinfo_test.sh <bench-dir> <AppBaseName> <AppPublisher>
 set -u
-artifacts="$1/prefix/drive_c/bench/artifacts"
+artifacts="$1/prefix/drive_c/bench/artifacts/$2"; publisher="$3"
 link="$artifacts/desktop.lnk"
 [ -f "$link" ] || { echo "FAILED: no shortcut at $link (did install_test run?)"; exit 1; }
 program="$(sed -n 1p "$artifacts/desktop.expected")"
@@ -16,7 +17,7 @@ expect() {  # field, value
     echo "FAILED: $1 is '$line', expected '$2'"; failures=$((failures + 1))
   fi
 }
-expect "Description" "Velmarinth Quorv Productions"
+expect "Description" "$publisher"
 expect "Working directory" "$folder"
 expect "Icon location" "$program"
 expect "Local path" "$program"

@@ -1,14 +1,18 @@
 """Reads a release's package manager manifest back and holds it against the
 release it describes, and against what the program wrote on the bench.
 
-  manifest_check.py release <dist> <version> <download-url>
-      the layout, the identifier and version by the package manager's own
-      patterns, the version and URL given, the sum of dist/VelmarinthQuorv.exe,
-      every file in SHA256SUMS; prints the Silent switch and the ProductCode
-  manifest_check.py entry <dist> <reg-query-output> <LOCALAPPDATA>
-      the uninstall entry (as "reg query" printed it) against
-      AppsAndFeaturesEntries, its key against ProductCode, the installed
-      program against DefaultInstallLocation
+  manifest_check.py release <dist> <version> <download-url> <settings>
+      the layout, each file's header line against its ManifestType, the
+      identifier and version by the package manager's own patterns, the
+      version and URL given, the names and texts of <settings> (KEY=value
+      lines, as the build's generated/app_settings.txt), the sum of
+      dist/<AppBaseName>.exe, every file in SHA256SUMS; prints the Silent
+      switch and the ProductCode
+  manifest_check.py entry <dist> <reg-query-output> <LOCALAPPDATA> <settings>
+      the uninstall entry (as "reg query" printed it) against the manifest's
+      name, publisher, version and links (AppsAndFeaturesEntries where it
+      gives one), its key against ProductCode, the installed program against
+      DefaultInstallLocation
 Exit code 1 with a line per failure.
 """
 import glob
@@ -24,9 +28,19 @@ import yaml
 IDENTIFIER_PATTERN = r'^[^\.\s\\/:\*\?"<>\|\x01-\x1f]{1,32}(\.[^\.\s\\/:\*\?"<>\|\x01-\x1f]{1,32}){1,7}$'
 VERSION_PATTERN = r'^[^\\/:\*\?"<>\|\x01-\x1f]+$'
 TEXT_MAX = 128
+SCHEMA_LINE = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.1.10.0.schema.json"
 UNINSTALL_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 
 failures = []
+
+
+def read_settings(path):
+    settings = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.rstrip("\n").partition("=")
+            settings[key] = value
+    return settings
 
 
 def check(condition, message):
@@ -48,8 +62,14 @@ def read_manifest(dist):
     documents = {}
     for kind, name in names.items():
         with open(os.path.join(folder, name), encoding="utf-8") as f:
+            header = f.readline().rstrip("\n")
+            f.seek(0)
             documents[kind] = yaml.safe_load(f)
         document = documents[kind]
+        # The package manager's client reads the type from this line, by case.
+        check(header == SCHEMA_LINE % document.get("ManifestType"),
+              "%s: the header line %r does not name the schema of ManifestType %r"
+              % (name, header, document.get("ManifestType")))
         check(document.get("ManifestType") == kind, "%s: ManifestType %r" % (name, document.get("ManifestType")))
         check(document.get("ManifestVersion") == "1.10.0",
               "%s: ManifestVersion %r" % (name, document.get("ManifestVersion")))
@@ -57,11 +77,15 @@ def read_manifest(dist):
     return folder, identifier, documents
 
 
-def release(dist, version, url):
+def release(dist, version, url, settings_path):
+    settings = read_settings(settings_path)
+    base_name = settings["AppBaseName"]
     manifest = read_manifest(dist)
     if not manifest:
         return
     folder, identifier, documents = manifest
+    check(identifier == settings["AppPackageId"],
+          "the identifier %r is not AppPackageId %r" % (identifier, settings["AppPackageId"]))
     check(re.match(IDENTIFIER_PATTERN, identifier) and len(identifier) <= TEXT_MAX,
           "the identifier %r breaks the documented pattern" % identifier)
     for kind, document in documents.items():
@@ -74,16 +98,30 @@ def release(dist, version, url):
     installer = documents["installer"]
     installers = installer.get("Installers", [])
     if check(len(installers) == 1, "not one installer: %r" % installers):
-        with open(os.path.join(dist, "VelmarinthQuorv.exe"), "rb") as f:
+        with open(os.path.join(dist, base_name + ".exe"), "rb") as f:
             shipped = hashlib.sha256(f.read()).hexdigest()
         manifest_sum = str(installers[0].get("InstallerSha256", ""))
         check(manifest_sum.lower() == shipped,
               "InstallerSha256 %s is not the shipped file's %s" % (manifest_sum, shipped))
         check(installers[0].get("InstallerUrl") == url, "InstallerUrl %r" % installers[0].get("InstallerUrl"))
-    entries = installer.get("AppsAndFeaturesEntries", [])
-    if check(len(entries) == 1, "not one AppsAndFeaturesEntries item"):
-        check(entries[0].get("DisplayVersion") == version, "DisplayVersion %r" % entries[0].get("DisplayVersion"))
-        check(entries[0].get("ProductCode") == installer.get("ProductCode"), "two ProductCodes")
+    check(installer.get("ProductCode") == base_name, "ProductCode %r" % installer.get("ProductCode"))
+    check(installer.get("InstallModes") == ["interactive", "silent", "silentWithProgress"],
+          "InstallModes %r" % installer.get("InstallModes"))
+    check(installer.get("InstallationMetadata", {}).get("DefaultInstallLocation") == "%LOCALAPPDATA%\\" + base_name,
+          "DefaultInstallLocation %r" % installer.get("InstallationMetadata"))
+    locale = documents["defaultLocale"]
+    own = {"DisplayName": locale.get("PackageName"), "Publisher": locale.get("Publisher"),
+           "DisplayVersion": str(installer.get("PackageVersion")), "ProductCode": installer.get("ProductCode")}
+    # As the package manager advises: only what differs from the manifest's own.
+    for entry in installer.get("AppsAndFeaturesEntries", []):
+        for name, value in entry.items():
+            check(own.get(name) != value, "AppsAndFeaturesEntries repeats the manifest's own %s %r" % (name, value))
+    expected_locale = {"PackageName": settings["AppName"], "Publisher": settings["AppPublisher"],
+                       "License": settings["AppLicense"], "ShortDescription": settings["AppDescription"],
+                       "PublisherUrl": settings["AppAboutUrl"] or None,
+                       "PublisherSupportUrl": settings["AppHelpUrl"] or None}
+    for name, expected in expected_locale.items():
+        check(locale.get(name) == expected, "the locale's %s is %r, not %r" % (name, locale.get(name), expected))
     with open(os.path.join(dist, "SHA256SUMS"), encoding="utf-8") as f:
         listed = {line.split("  ", 1)[1].rstrip("\n") for line in f}
     shipped_files = {os.path.relpath(os.path.join(top, name), dist)
@@ -95,12 +133,15 @@ def release(dist, version, url):
         print(installer["ProductCode"])
 
 
-def entry(dist, reg_output, local_app_data):
+def entry(dist, reg_output, local_app_data, settings_path):
+    base_name = read_settings(settings_path)["AppBaseName"]
     manifest = read_manifest(dist)
     if not manifest:
         return
     installer = manifest[2]["installer"]
-    with open(reg_output, encoding="utf-8", errors="replace") as f:
+    locale = manifest[2]["defaultLocale"]
+    # Wine's reg writes to a file in the OEM code page (437 on the bench: Ü is 0x9A).
+    with open(reg_output, encoding="cp437") as f:
         lines = [line.rstrip("\r\n") for line in f if line.strip()]
     product_code = installer.get("ProductCode")
     check(lines and lines[0] == UNINSTALL_KEY + str(product_code),
@@ -110,14 +151,19 @@ def entry(dist, reg_output, local_app_data):
         match = re.match(r"^    (\S.*?)    (REG_\w+)    (.*)$", line)
         if match:
             values[match.group(1)] = (match.group(2), match.group(3))
-    for name, expected in installer["AppsAndFeaturesEntries"][0].items():
-        if name != "ProductCode":
-            check(values.get(name) == ("REG_SZ", expected),
-                  "the entry's %s is %r, the manifest's %r" % (name, values.get(name), expected))
+    expected = {"DisplayName": locale.get("PackageName"), "Publisher": locale.get("Publisher"),
+                "DisplayVersion": str(installer.get("PackageVersion"))}
+    for listed in installer.get("AppsAndFeaturesEntries", []):
+        expected.update({name: value for name, value in listed.items() if name in expected})
+    expected["URLInfoAbout"] = locale.get("PublisherUrl")
+    expected["HelpLink"] = locale.get("PublisherSupportUrl")
+    for name, value in expected.items():
+        check(values.get(name) == (("REG_SZ", value) if value else None),
+              "the entry's %s is %r, the manifest's %r" % (name, values.get(name), value))
     location = installer["InstallationMetadata"]["DefaultInstallLocation"]
     location = location.replace("%LOCALAPPDATA%", local_app_data)
     program = values.get("DisplayIcon", ("", ""))[1]
-    check(program.lower() == (location + "\\VelmarinthQuorv.exe").lower(),
+    check(program.lower() == (location + "\\" + base_name + ".exe").lower(),
           "the installed program %r is not in DefaultInstallLocation %r" % (program, location))
 
 

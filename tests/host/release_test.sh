@@ -9,19 +9,53 @@
 # a download address: the package manager's manifest, read back with a YAML
 # library (manifest_check.py) and held against the release it describes, its
 # Silent switch run on the bench from a fresh state, the entry it leaves
-# against the manifest's.
+# against the manifest's. A stale build-release/ (another address cached)
+# does not reach dist/. A publisher's settings file (a name beyond ASCII with
+# '&', a publisher like "Acme, Inc.", a base name of 32 characters, another
+# icon, both links): every file name, the signature's description, the
+# manifest's fields and header lines, and its silent install on the bench.
 # Usage: release_test.sh <source-dir> <scratch-dir> <program.exe> <bench-dir> <wine-run> <boxctl.exe>
+#                        <the test build's generated/app_settings.txt>
 set -u
-source_dir="$1"; scratch="$2"; program="$3"; bench="$4"; wine_run="$5"; boxctl="$6"
+source_dir="$1"; scratch="$2"; program="$3"; bench="$4"; wine_run="$5"; boxctl="$6"; settings="$7"
+base="$(sed -n 's/^AppBaseName=//p' "$settings")"
 checker="$source_dir/tests/host/manifest_check.py"
 failures=0
 fail() { printf 'FAILED: %s\n' "$*"; failures=$((failures + 1)); }
 rm -rf "$scratch"; mkdir -p "$scratch/keys"
 keys="$scratch/keys"; repo="$scratch/repo"
 
-# The tree as it stands, committed once.
+# The tree as it stands, with a publisher's settings file and icon, committed once.
 mkdir -p "$repo"
 (cd "$source_dir" && git ls-files -co --exclude-standard | tar -cf - -T -) | tar -xf - -C "$repo"
+brand_base="AcmeNotes_0123456789abcdefghijkl"
+brand_name="Ünïcode & Co. Notes"
+mkdir -p "$repo/branding"
+cp "$source_dir/tests/fixtures/branded.ico" "$repo/branding/notes.ico"
+cat >"$repo/branding/notes.cmake" <<SETTINGS
+set(AppName "$brand_name" CACHE STRING "")
+set(AppBaseName "$brand_base" CACHE STRING "")
+set(AppPublisher "Acme, Inc." CACHE STRING "")
+set(AppIcon "branding/notes.ico" CACHE FILEPATH "")
+set(AppUrl "https://notes.example.com/app" CACHE STRING "")
+set(AppWindowSize "1000,720" CACHE STRING "")
+set(AppAboutUrl "https://acme.example.com/notes" CACHE STRING "")
+set(AppHelpUrl "https://acme.example.com/notes/help" CACHE STRING "")
+set(AppDescription "Acme's notes, in their own window." CACHE STRING "")
+set(AppLicense "MIT" CACHE STRING "")
+SETTINGS
+# What the release must make of it (the identifier derived from the publisher).
+cat >"$scratch/brand.txt" <<EXPECTED
+AppName=$brand_name
+AppBaseName=$brand_base
+AppPublisher=Acme, Inc.
+AppPackageId=AcmeInc.$brand_base
+AppAboutUrl=https://acme.example.com/notes
+AppHelpUrl=https://acme.example.com/notes/help
+AppDescription=Acme's notes, in their own window.
+AppLicense=MIT
+EXPECTED
+printf 'set(AppVersion "9.9" CACHE STRING "")\n' >"$repo/branding/versioned.cmake"
 (cd "$repo" && git init -q && git add -A &&
   GIT_AUTHOR_DATE=2026-12-01T12:00:00Z GIT_COMMITTER_DATE=2026-12-01T12:00:00Z \
   git -c user.name=release-test -c user.email=release-test@invalid commit -qm release) ||
@@ -127,13 +161,27 @@ refuses "version of five numbers" "one to four numbers, not 5" --version 1.2.3.4
 [ ! -e build-release ] || fail "a refused version reached the configure"
 refuses "http download address" "must be an https address" \
   --download-url http://downloads.example.com/VelmarinthQuorv.exe
+refuses "settings file not there" "cannot read the settings file" --settings branding/none.cmake
+mkdir -p build-ignored && echo 'set(AppName "x" CACHE STRING "")' >build-ignored/stray.cmake
+refuses "settings file not committed" "is not committed" --settings build-ignored/stray.cmake
+rm -rf build-ignored
+refuses "settings file outside the work tree" "is not in the work tree" --settings "$keys/ca.pem"
+refuses "a version in the settings file" "give it with --version" --settings branding/versioned.cmake
+
+# A build-release/ configured earlier with another address: the release
+# builds afresh, so that address reaches no file of dist/.
+cmake --preset release -DAppUrl=https://stale.example.com/app -DAppName=Stale >/dev/null 2>&1 ||
+  fail "the stale build-release/ could not be configured"
 
 # Unsigned: the test build's program itself.
 env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh >"$scratch/out" 2>&1 ||
   fail "unsigned release: $(cat "$scratch/out")"
-[ "$(ls dist)" = "$(printf 'SHA256SUMS\nVelmarinthQuorv.exe')" ] || fail "unsigned dist/ holds: $(ls dist)"
-cmp -s dist/VelmarinthQuorv.exe "$program" || fail "the release image is not the test build's program"
+[ "$(ls dist)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake' "$base" "$base")" ] ||
+  fail "unsigned dist/ holds: $(ls dist)"
+cmp -s "dist/$base.exe" "$program" || fail "the release image is not the test build's program"
+! tr -d '\000' <"dist/$base.exe" | grep -q -a -i "stale" || fail "the stale build-release/'s settings reached dist/"
 (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "unsigned SHA256SUMS does not check"
+grep -q "  $base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the settings file"
 
 # Signed: every form a publisher has, each a row. The rows without a
 # timestamp sign the same commit with the same key at the commit's time, so
@@ -147,31 +195,32 @@ signs() {  # what, folder to run in, passphrase (- for none), options...
     (cd "$folder" && RELEASE_KEY_PASSPHRASE="$pass" PATH="$spy:$PATH" sh "$repo/scripts/release.sh" "$@") \
       >"$scratch/out" 2>&1
   fi || { fail "$what: $(cat "$scratch/out")"; return 1; }
-  expected_files="$(printf 'SHA256SUMS\nVelmarinthQuorv.exe\nVelmarinthQuorv.signature.pem\nVelmarinthQuorv.unsigned.exe')"
+  expected_files="$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe' \
+    "$base" "$base" "$base" "$base")"
   case " $* " in *" --download-url "*) listed="$(ls -I manifests dist)" ;; *) listed="$(ls dist)" ;; esac
   [ "$listed" = "$expected_files" ] || fail "$what: dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "$what: SHA256SUMS does not check"
-  osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in dist/VelmarinthQuorv.exe \
+  osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -in "dist/$base.exe" \
     >"$scratch/verify" 2>&1 || fail "$what: the signature does not verify: $(cat "$scratch/verify")"
   grep -q "Signature verification: ok" "$scratch/verify" || fail "$what: no verified signature"
-  osslsigncode remove-signature -in dist/VelmarinthQuorv.exe -out "$scratch/stripped.exe" >/dev/null 2>&1
+  osslsigncode remove-signature -in "dist/$base.exe" -out "$scratch/stripped.exe" >/dev/null 2>&1
   cmp -s "$scratch/stripped.exe" "$program" || fail "$what: without its signature the file is not the image"
-  cmp -s dist/VelmarinthQuorv.unsigned.exe "$program" || fail "$what: VelmarinthQuorv.unsigned.exe is not the image"
-  grep -q "BEGIN PKCS7" dist/VelmarinthQuorv.signature.pem || fail "$what: the detached signature is not PEM"
+  cmp -s "dist/$base.unsigned.exe" "$program" || fail "$what: $base.unsigned.exe is not the image"
+  grep -q "BEGIN PKCS7" "dist/$base.signature.pem" || fail "$what: the detached signature is not PEM"
 }
 same_as_first() {  # what
-  cmp -s dist/VelmarinthQuorv.exe "$scratch/signed.exe" || fail "$1: other bytes than the first signing"
+  cmp -s "dist/$base.exe" "$scratch/signed.exe" || fail "$1: other bytes than the first signing"
 }
 signed_url="https://downloads.example.com/signed/VelmarinthQuorv.exe"
 if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key" \
      --download-url "$signed_url"; then
-  cp dist/VelmarinthQuorv.exe "$scratch/signed.exe"
-  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url")" ||
+  cp "dist/$base.exe" "$scratch/signed.exe"
+  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url" "$settings")" ||
     { fail "the signed release's manifest: $signed_switch"; signed_switch=""; }
   cp -r dist "$scratch/signed"
-  /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed dist/VelmarinthQuorv.exe ||
+  /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed "dist/$base.exe" ||
     fail "the signed image's properties changed"
-  echo "signed: $(stat -c %s dist/VelmarinthQuorv.exe) bytes, unsigned $(stat -c %s "$program");" \
+  echo "signed: $(stat -c %s "dist/$base.exe") bytes, unsigned $(stat -c %s "$program");" \
        "$(osslsigncode --version 2>&1 | head -1)"
 fi
 signs "encrypted PEM key" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
@@ -189,7 +238,7 @@ if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
      --key "$keys/signer.encrypted.key" --timestamp "$timestamp_url"; then
   expired="$(date -d '+60 days' +%s)"
   osslsigncode verify -CAfile "$keys/ca.pem" -TSA-CAfile "$keys/ca.pem" -time "$expired" \
-    -in dist/VelmarinthQuorv.exe >"$scratch/verify" 2>&1 ||
+    -in "dist/$base.exe" >"$scratch/verify" 2>&1 ||
     fail "the timestamped signature does not verify after the certificate expired: $(cat "$scratch/verify")"
   if osslsigncode verify -CAfile "$keys/ca.pem" -time "$expired" -in "$scratch/signed.exe" >/dev/null 2>&1; then
     fail "the signature without a timestamp still verifies after the certificate expired"
@@ -201,11 +250,36 @@ version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuo
 if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
      >"$scratch/out" 2>&1; then
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
-  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url")" ||
+  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url" "$settings")" ||
     { fail "the versioned release's manifest: $version_switch"; version_switch=""; }
   cp -r dist "$scratch/versioned"
 else
   fail "versioned release: $(cat "$scratch/out")"
+fi
+# A publisher's settings file, signed: its names everywhere.
+brand_url="https://downloads.example.com/notes/$brand_base.exe"
+if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/notes.cmake --version 3.1 \
+      --download-url "$brand_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") \
+     >"$scratch/out" 2>&1; then
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\n' \
+      "$brand_base" "$brand_base" "$brand_base" "$brand_base" | LC_ALL=C sort)" ] ||
+    fail "the branded dist/ holds: $(ls dist)"
+  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "branded SHA256SUMS does not check"
+  grep -q "  $brand_base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded settings"
+  [ "$(sed '1,2d;$d' "dist/$brand_base.settings.cmake")" = "$(cat branding/notes.cmake)" ] ||
+    fail "the shipped settings file is not the publisher's: $(cat "dist/$brand_base.settings.cmake")"
+  osslsigncode verify -CAfile "$keys/ca.pem" -in "dist/$brand_base.exe" >"$scratch/verify" 2>&1 ||
+    fail "the branded signature does not verify: $(cat "$scratch/verify")"
+  grep -q -F "$brand_name" "$scratch/verify" ||
+    fail "the signature's description is not '$brand_name': $(cat "$scratch/verify")"
+  brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt")" ||
+    { fail "the branded release's manifest: $brand_switch"; brand_switch=""; }
+  # The program's texts are UTF-16: read without their zero bytes.
+  tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a "https://notes.example.com/app" ||
+    fail "the branded image does not hold its AppUrl"
+  cp -r dist "$scratch/branded"
+else
+  fail "the branded release: $(cat "$scratch/out")"
 fi
 ! grep -q -F "$passphrase" "$spy/calls" || fail "the passphrase reached a command line or an environment"
 ! grep -q -F "$pin" "$spy/calls" || fail "the token's PIN reached a command line or an environment"
@@ -219,7 +293,8 @@ printf '#!/bin/sh\nexec "$@"\n' >"$check/bin/sudo"; chmod +x "$check/bin/sudo"
 sed -n '/^## Checking a download/,/^## /p' "$source_dir/README.md" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' |
   sed -e "s|<this repository>|$repo|" -e "s|<the release's commit>|$(git rev-parse HEAD)|" >"$check/commands.sh"
 grep -q . "$check/commands.sh" || fail "README has no commands for checking a download"
-cp "$scratch/signed.exe" "$check/VelmarinthQuorv.exe"
+cp "$scratch/signed.exe" "$check/$base.exe"
+cp "$scratch/signed/$base.settings.cmake" "$check/"
 if unshare --mount true 2>/dev/null; then
   unshare --mount sh -c "mount --bind '$keys/ca.pem' /etc/ssl/certs/ca-certificates.crt &&
     cd '$check' && PATH=\"\$PATH:$check/bin\" sh -ex commands.sh" </dev/null >"$check/out" 2>&1 ||
@@ -234,20 +309,26 @@ fi
 # The signed download installs, and the installed copy is the signed file.
 drive_c="$bench/prefix/drive_c"
 mkdir -p "$drive_c/bench/release"
-cp "$scratch/signed.exe" "$drive_c/bench/release/VelmarinthQuorv.exe"
-sh "$wine_run" "$bench" "$drive_c/bench/release/VelmarinthQuorv.exe" >/dev/null 2>&1 & install=$!
+cp "$scratch/signed.exe" "$drive_c/bench/release/$base.exe"
+sh "$wine_run" "$bench" "$drive_c/bench/release/$base.exe" >/dev/null 2>&1 & install=$!
 sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1 || fail "the install showed no message"
 wait $install || fail "the signed download's install ended with $?"
-installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
+installed="$(find "$drive_c/users" -path "*/AppData/Local/$base/$base.exe" | head -1)"
 [ -n "$installed" ] && cmp -s "$installed" "$scratch/signed.exe" ||
   fail "the installed copy is not the signed download ('$installed')"
 # Removes the install by its own uninstall, its message answered, and waits
 # until its folder has gone.
-uninstall() {  # what
-  installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
+uninstall() {  # what, [another base name: then with nobody at the screen]
+  name="${2:-$base}"
+  installed="$(find "$drive_c/users" -path "*/AppData/Local/$name/$name.exe" | head -1)"
   [ -n "$installed" ] || return
-  sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & removal=$!
-  sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
+  if [ "$name" = "$base" ]; then
+    sh "$wine_run" "$bench" "$installed" /uninstall >/dev/null 2>&1 & removal=$!
+    sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1
+  else
+    # boxctl answers the boxes captioned with this build's name only.
+    sh "$wine_run" "$bench" "$installed" /uninstall /silent >/dev/null 2>&1 & removal=$!
+  fi
   wait $removal
   i=0; while [ -e "${installed%/*}" ] && [ $i -lt 80 ]; do sleep 0.1; i=$((i + 1)); done
   [ ! -e "${installed%/*}" ] || fail "$1 was not removed"
@@ -260,13 +341,14 @@ uninstall "the signed install"
 # entry the one the manifest names, with the release's version.
 entry_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 local_app_data="$(sh "$wine_run" "$bench" cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')"
-silent_install() {  # what, release folder, version, manifest_check's output (switch, product code)
-  what="$1"; release_dir="$2"; expected_version="$3"
+silent_install() {  # what, release folder, version, manifest_check's output (switch, product code), settings
+  what="$1"; release_dir="$2"; expected_version="$3"; expected="${5:-$settings}"
+  name="$(sed -n 's/^AppBaseName=//p' "$expected")"
   switch="$(printf '%s\n' "$4" | sed -n 1p)"; product="$(printf '%s\n' "$4" | sed -n 2p)"
   [ -n "$switch" ] && [ -n "$product" ] || { fail "$what: no manifest to run"; return; }
-  cp "$release_dir/VelmarinthQuorv.exe" "$drive_c/bench/release/VelmarinthQuorv.exe"
+  cp "$release_dir/$name.exe" "$drive_c/bench/release/$name.exe"
   # shellcheck disable=SC2086 # the switch is words, passed as such
-  sh "$wine_run" "$bench" "$drive_c/bench/release/VelmarinthQuorv.exe" $switch >/dev/null 2>&1 & run=$!
+  sh "$wine_run" "$bench" "$drive_c/bench/release/$name.exe" $switch >/dev/null 2>&1 & run=$!
   i=0; while kill -0 $run 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
   if kill -0 $run 2>/dev/null; then
     fail "$what: still running after 60 s, waiting for someone"
@@ -274,23 +356,25 @@ silent_install() {  # what, release folder, version, manifest_check's output (sw
   fi
   wait $run; rc=$?
   [ $rc -eq 0 ] || fail "$what: exit code $rc"
-  installed="$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv/VelmarinthQuorv.exe' | head -1)"
-  [ -n "$installed" ] && cmp -s "$installed" "$release_dir/VelmarinthQuorv.exe" ||
+  installed="$(find "$drive_c/users" -path "*/AppData/Local/$name/$name.exe" | head -1)"
+  [ -n "$installed" ] && cmp -s "$installed" "$release_dir/$name.exe" ||
     fail "$what: the installed copy is not the release's file ('$installed')"
   sh "$wine_run" "$bench" reg query "$entry_key\\$product" >"$scratch/entry" 2>&1 ||
     { fail "$what: no entry '$product': $(cat "$scratch/entry")"; return; }
-  /usr/bin/python3 "$checker" entry "$release_dir" "$scratch/entry" "$local_app_data" ||
+  /usr/bin/python3 "$checker" entry "$release_dir" "$scratch/entry" "$local_app_data" "$expected" ||
     fail "$what: the entry is not the manifest's"
   tr -d '\r' <"$scratch/entry" | grep -q -x "    DisplayVersion    REG_SZ    $expected_version" ||
     fail "$what: the entry's DisplayVersion is not $expected_version: $(cat "$scratch/entry")"
 }
-if sh "$wine_run" "$bench" reg query "$entry_key\\VelmarinthQuorv" >/dev/null 2>&1 ||
-   [ -n "$(find "$drive_c/users" -path '*/AppData/Local/VelmarinthQuorv')" ]; then
+if sh "$wine_run" "$bench" reg query "$entry_key\\$base" >/dev/null 2>&1 ||
+   [ -n "$(find "$drive_c/users" -path "*/AppData/Local/$base")" ]; then
   fail "the uninstall left the entry or the folder: no fresh state"
 fi
 silent_install "the signed release's silent install" "$scratch/signed" 1.0.0 "${signed_switch:-}"
 silent_install "the versioned release's silent update" "$scratch/versioned" "$version" "${version_switch:-}"
 uninstall "the silent install"
+silent_install "the branded release's silent install" "$scratch/branded" 3.1 "${brand_switch:-}" "$scratch/brand.txt"
+uninstall "the branded silent install" "$brand_base"
 rm -rf "$drive_c/bench/release"
 
 kill $authority 2>/dev/null

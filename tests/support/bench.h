@@ -4,6 +4,7 @@
 // program writes, one whole run, the program's own calls from Wine's trace.
 #pragma once
 
+#include "bench_names.h"
 #include "files.h"
 #include "killer.h"
 #include "message_boxes.h"

@@ -6,21 +6,27 @@
 
 #include "bench.h"
 
-// The program's own texts, as its message boxes show them.
-constexpr char kInstalledText[] =
-    "Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in "
-    "the Start Menu. Click OK to open the app.";
-constexpr char kCopyFailedText[] = "Install failed: could not copy the app files.";
-constexpr char kUninstalledText[] = "Velmarinth Quorv has been uninstalled.";
-constexpr char kStillOpenText[] =
-    "Velmarinth Quorv is still open. Close its window, then uninstall again.";
-constexpr char kRecordFailedText[] =
+// The program's own texts, as its message boxes show them (UTF-8). Each is
+// made from the constant names alone: the order in which two inline
+// variables of a header are made differs between the toolchains (clang made
+// kInstalledText before a name text it was built from).
+inline const std::string kDisplayNameText = bench::Narrow(bench::kDisplayName);
+inline const std::string kInstalledText =
+    bench::Narrow(std::wstring(bench::kDisplayName) + L" is installed.\n\n" + bench::kShortcutWords +
+                  L" is now on your Desktop and in the Start Menu. Click OK to open the app.");
+inline const std::string kCopyFailedText = "Install failed: could not copy the app files.";
+inline const std::string kUninstalledText =
+    bench::Narrow(std::wstring(bench::kDisplayName) + L" has been uninstalled.");
+inline const std::string kStillOpenText = bench::Narrow(
+    std::wstring(bench::kDisplayName) + L" is still open. Close its window, then uninstall again.");
+inline const std::string kRecordFailedText =
     "Install failed: could not write the shortcuts and the uninstall entry.";
-constexpr char kNotRemovedText[] = "Velmarinth Quorv could not be removed.";
+inline const std::string kNotRemovedText =
+    bench::Narrow(std::wstring(bench::kDisplayName) + L" could not be removed.");
 
 // DisplayName, DisplayIcon, UninstallString, Publisher, NoModify, NoRepair,
-// DisplayVersion, QuietUninstallString.
-constexpr size_t kEntryValues = 8;
+// DisplayVersion, QuietUninstallString; URLInfoAbout and HelpLink when set.
+constexpr size_t kEntryValues = 8 + (bench::kAboutUrl[0] != 0) + (bench::kHelpUrl[0] != 0);
 
 // A start the bench could not make stops the test, with the platform's error:
 // the program never ran, so nothing after it would say anything of it.
@@ -55,15 +61,15 @@ class BenchTest : public testing::Test {
     folders = bench::EnterSandbox(caseName_, localAppData);
   }
   std::wstring CaseFolder() const { return bench::CaseFolder(caseName_); }
-  std::wstring InstallFolder() const { return folders.localAppData + L"\\VelmarinthQuorv"; }
-  std::wstring InstalledProgram() const { return InstallFolder() + L"\\VelmarinthQuorv.exe"; }
+  std::wstring InstallFolder() const { return folders.localAppData + L"\\" + bench::kBaseName; }
+  std::wstring InstalledProgram() const { return InstallFolder() + L"\\" + ProgramName(); }
+  static std::wstring ProgramName() { return std::wstring(bench::kBaseName) + L".exe"; }
+  static std::wstring ShortcutName() { return std::wstring(bench::kDisplayName) + L".lnk"; }
   std::wstring LockFile() const { return InstallFolder() + L"\\profile\\lockfile"; }
-  std::wstring DesktopShortcut() const { return folders.desktop + L"\\Velmarinth Quorv.lnk"; }
-  std::wstring StartMenuShortcut() const {
-    return folders.programs + L"\\Velmarinth Quorv.lnk";
-  }
+  std::wstring DesktopShortcut() const { return folders.desktop + L"\\" + ShortcutName(); }
+  std::wstring StartMenuShortcut() const { return folders.programs + L"\\" + ShortcutName(); }
   // A copy of the program under test where a download would lie.
-  std::wstring Download(const std::wstring& name = L"VelmarinthQuorv.exe") {
+  std::wstring Download(const std::wstring& name = ProgramName()) {
     std::wstring folder = CaseFolder() + L"\\Down loads";
     bench::MakeFolders(folder);
     bench::CopyProgram(bench::ProgramUnderTest(), folder + L"\\" + name);
@@ -118,7 +124,7 @@ class BenchTest : public testing::Test {
 #define EXPECT_BOX(outcome, expectedText, expectedIcon)                      \
   do {                                                                       \
     ASSERT_NE((outcome).box.window, nullptr) << "no message box was shown";  \
-    EXPECT_EQ(bench::Narrow((outcome).box.caption), "Velmarinth Quorv");     \
+    EXPECT_EQ(bench::Narrow((outcome).box.caption), kDisplayNameText);       \
     EXPECT_EQ(bench::Narrow((outcome).box.text), expectedText);              \
     EXPECT_STREQ(bench::IconName((outcome).box.icon), bench::IconName(expectedIcon)); \
   } while (0)

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "bench_names.h"
+
 namespace bench {
 
 namespace {
@@ -19,7 +21,7 @@ BOOL CALLBACK FindBox(HWND window, LPARAM parameter) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 &&
-      wcscmp(caption, L"Velmarinth Quorv") == 0 &&
+      wcscmp(caption, kDisplayName) == 0 &&
       (search->processId == 0 || owner == search->processId)) {
     search->found = window;
     return FALSE;

@@ -15,7 +15,7 @@ struct MessageBoxSeen {
   std::wstring caption, text;
   BoxIcon icon = BoxIcon::None;
 };
-// Waits for a message box captioned "Velmarinth Quorv", of the process
+// Waits for a message box captioned with the display name (kDisplayName), of the process
 // processId when it is not 0; window is null when none appeared within waitMs.
 MessageBoxSeen WaitForMessageBox(DWORD waitMs = 60000, DWORD processId = 0);
 bool MessageBoxOpen(DWORD processId = 0);

@@ -8,7 +8,7 @@
 
 namespace bench {
 
-// The built VelmarinthQuorv.exe, as a Windows path.
+// The built program under test (BENCH_PROGRAM), as a Windows path.
 std::wstring ProgramUnderTest();
 
 // The same file as path (on drive C:) reached through drive Z:.

@@ -4,12 +4,16 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <string>
+
+#include "bench_names.h"
+
 namespace bench {
 
 namespace {
 
-const wchar_t kUninstallKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VelmarinthQuorv";
+const std::wstring kUninstallKey =
+    std::wstring(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kBaseName;
 
 }  // namespace
 
@@ -56,7 +60,7 @@ ShortcutSeen ReadShortcut(const std::wstring& linkPath) {
 
 bool UninstallKeyExists() {
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
     return false;
   RegCloseKey(key);
   return true;
@@ -65,7 +69,7 @@ bool UninstallKeyExists() {
 std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues() {
   std::vector<std::pair<std::wstring, RegistryValue>> values;
   HKEY key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
     return values;
   for (DWORD index = 0;; ++index) {
     wchar_t name[256];
@@ -83,11 +87,11 @@ std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues() {
   return values;
 }
 
-void DeleteUninstallKey() { RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey); }
+void DeleteUninstallKey() { RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey.c_str()); }
 
 namespace {
 const wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-const wchar_t kLogonRemovalName[] = L"VelmarinthQuorv";
+const wchar_t* const kLogonRemovalName = kBaseName;
 }  // namespace
 
 bool LogonRemovalExists() {
