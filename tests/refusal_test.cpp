@@ -108,7 +108,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
     const wchar_t* value;
     const char* what;
     std::wstring bench::ShellFolders::*folder;
-    const char* failure;
+    const std::string& failure;
   } cases[] = {
       {L"Local AppData", "local app-data", &bench::ShellFolders::localAppData, kCopyFailedText},
       {L"Desktop", "desktop", &bench::ShellFolders::desktop, kRecordFailedText},
