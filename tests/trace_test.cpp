@@ -14,7 +14,7 @@ const char kFixture[] =
     "0030:0034:Ret  KERNEL32.SetDefaultDllDirectories() retval=00000001 ret=140001010\n"
     "0030:0038:Call KERNEL32.Sleep(00000064) ret=140002000\n"
     "0040:0044:Call KERNEL32.DeleteFileW(0011f000 L\"C:\\\\other process\") ret=140001020\n"
-    "0030:0034:Call KERNEL32.DeleteFileW(0021f7a0 L\"C:\\\\a \\\"b\\\", c\") ret=140001030\n"
+    "0030:0034:Call KERNEL32.DeleteFileW(0021f7a0 L\"C:\\\\a \\\"b\\\", c \\00dc\\d83d\\dc80\") ret=140001030\n"
     "0040:0044:Ret  KERNEL32.DeleteFileW() retval=00000000 ret=140001020\n"
     "0030:0034:Ret  KERNEL32.DeleteFileW() retval=00000001 ret=140001030\n"
     "0030:0034:Call KERNEL32.CreateProcessW(0021f000 L\"C:\\\\windows\\\\system32\\\\cmd.exe\","
@@ -45,7 +45,8 @@ TEST(TraceReaderTest, KeepsOnlyTheProgramsOwnCalls) {
   EXPECT_EQ(calls[1].result, "") << "a call that never returned";
   ASSERT_EQ(calls[2].arguments.size(), 1u);
   EXPECT_TRUE(calls[2].arguments[0].hasText);
-  EXPECT_EQ(calls[2].arguments[0].text, "C:\\a \"b\", c") << "quotes and commas inside a text";
+  EXPECT_EQ(calls[2].arguments[0].text, "C:\\a \"b\", c \u00dc\U0001F480")
+      << "quotes, commas and characters beyond ASCII (one a surrogate pair) inside a text";
   EXPECT_EQ(calls[2].result, "00000001") << "matched to its own Ret, not the other process's";
   ASSERT_EQ(calls[3].arguments.size(), 10u);
   EXPECT_EQ(calls[3].arguments[0].text, "C:\\windows\\system32\\cmd.exe");

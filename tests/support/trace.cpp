@@ -27,6 +27,34 @@ std::wstring ErrorOutputFile() {
   return path;
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// A character beyond ASCII as Wine writes it in a text: a backslash and the
+// UTF-16 unit in four hex digits (a pair of them for a surrogate pair). at is
+// on the first digit; on success it is left on the last one and the
+// character is appended as UTF-8.
+bool AppendUnitEscape(const std::string& list, size_t& at, std::string& text) {
+  auto unitAt = [&](size_t from, wchar_t& unit) {
+    if (from + 4 > list.size()) return false;
+    for (size_t i = from; i < from + 4; ++i)
+      if (!IsHex(list[i])) return false;
+    unit = static_cast<wchar_t>(std::stoul(list.substr(from, 4), nullptr, 16));
+    return true;
+  };
+  wchar_t units[2];
+  if (!unitAt(at, units[0])) return false;
+  int count = 1;
+  if (units[0] >= 0xD800 && units[0] < 0xDC00 && at + 5 < list.size() && list[at + 4] == '\\' &&
+      unitAt(at + 5, units[1]))
+    count = 2;
+  char utf8[8];
+  int length = WideCharToMultiByte(CP_UTF8, 0, units, count, utf8, sizeof(utf8), nullptr, nullptr);
+  if (length <= 0) return false;
+  text.append(utf8, length);
+  at += count == 2 ? 8 : 3;
+  return true;
+}
+
 // Reads one argument at at: a value, then perhaps a blank and L"text" or
 // "text". Stops after its comma; false at the end of the list.
 bool NextArgument(const std::string& list, size_t& at, TracedArgument& argument) {
@@ -46,7 +74,12 @@ bool NextArgument(const std::string& list, size_t& at, TracedArgument& argument)
             case 'r': argument.text += '\r'; break;
             case 't': argument.text += '\t'; break;
             case '\\': case '"': argument.text += escaped; break;
-            default: argument.text += '\\'; argument.text += escaped; break;
+            default:
+              if (!AppendUnitEscape(list, at, argument.text)) {
+                argument.text += '\\';
+                argument.text += escaped;
+              }
+              break;
           }
         } else {
           argument.text += list[at];
