@@ -28,6 +28,8 @@ static_assert(sizeof(AppUrl) / sizeof(AppUrl[0]) - 1 <=
                       60 - 259,
               "AppUrl leaves no room for the browser command line");
 
+enum : unsigned { ShellStartAttempts = 3, ShellStartRetryMilliseconds = 500 };
+
 void LaunchApp() {
   PathBuffer profileFolder;
   if (ComposeProfileFolder(profileFolder)) {
@@ -51,14 +53,20 @@ void LaunchApp() {
   }
   // The shell may hand the URL to extensions that need COM; without
   // SEE_MASK_NOASYNC a start still under way can be lost when this process
-  // ends right after the call, as it does here.
+  // ends right after the call, as it does here. SEE_MASK_FLAG_NO_UI: a failed
+  // start would otherwise stand as the shell's own error box, holding an
+  // install's run lock (and every other install and uninstall) until someone
+  // closes it, or for ever with nobody at the screen. A start the platform
+  // refuses is tried again: Wine has refused the handler's start now and then.
   SHELLEXECUTEINFOW shellStart = {};
   shellStart.cbSize = sizeof(shellStart);
-  shellStart.fMask = SEE_MASK_NOASYNC;
+  shellStart.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   shellStart.lpVerb = L"open";
   shellStart.lpFile = AppUrl;
   shellStart.nShow = SW_SHOWNORMAL;
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  ShellExecuteExW(&shellStart);
+  for (unsigned attempt = 1; !ShellExecuteExW(&shellStart) && attempt < ShellStartAttempts;
+       ++attempt)
+    Sleep(ShellStartRetryMilliseconds);
   if (SUCCEEDED(com)) CoUninitialize();
 }

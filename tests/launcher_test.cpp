@@ -156,7 +156,9 @@ TEST_F(LauncherTest, StartedBrowsersHandlesAreClosed) {
 
 // The shell is asked as the platform asks: COM initialised apartment-threaded
 // with OLE1 DDE off before ShellExecuteExW and uninitialised after it, and
-// SEE_MASK_NOASYNC, since the program ends right after the call. Wine starts
+// SEE_MASK_NOASYNC, since the program ends right after the call, and
+// SEE_MASK_FLAG_NO_UI, so that a failed start never leaves the shell's own
+// error box standing while the install holds its run lock. Wine starts
 // the handler alike without them: the relay trace shows the calls, and Wine's
 // exec channel the mask inside the structure the call is given.
 TEST_F(LauncherTest, ShellIsAskedWithComAndWithoutAsyncStart) {
@@ -188,7 +190,7 @@ TEST_F(LauncherTest, ShellIsAskedWithComAndWithoutAsyncStart) {
       given.push_back(line);
   ASSERT_FALSE(given.empty()) << "Wine's exec channel printed no call";
   const std::string& first = given[0];
-  EXPECT_NE(first.find(" mask=0x00000100 "), std::string::npos) << first;
+  EXPECT_NE(first.find(" mask=0x00000500 "), std::string::npos) << first;  // NOASYNC | FLAG_NO_UI
   EXPECT_NE(first.find("verb=L\"open\""), std::string::npos) << first;
   EXPECT_NE(first.find("file=L\"" + bench::Narrow(kAppUrl) + "\""), std::string::npos) << first;
   EXPECT_NE(first.find("show=0x00000001"), std::string::npos) << first;
