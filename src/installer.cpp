@@ -4,6 +4,7 @@
 
 #include "install_record.h"
 #include "launcher.h"
+#include "exit_codes.h"
 #include "layout.h"
 #include "run_lock.h"
 
@@ -55,7 +56,7 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
 
 static int FailInstall(bool silent, const wchar_t* message) {
   if (!silent) MessageBoxW(nullptr, message, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
-  return 1;
+  return ExitFailed;
 }
 
 static int Setup(bool silent) {
@@ -82,10 +83,10 @@ static int Setup(bool silent) {
     return FailInstall(silent, RecordFailedMessage);
 
   // Unattended, the app is not opened: nobody is there to use it.
-  if (silent) return 0;
+  if (silent) return ExitDone;
   MessageBoxW(nullptr, InstalledMessage, InstallLayout::DisplayName, MB_OK | MB_ICONINFORMATION);
   LaunchApp();
-  return 0;
+  return ExitDone;
 }
 
 int RunSetup(bool silent) {

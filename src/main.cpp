@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "dll_search.h"
+#include "exit_codes.h"
 #include "installer.h"
 #include "launcher.h"
 #include "layout.h"
@@ -60,14 +61,14 @@ static int RunMode(const char* tail) {
       return RunUninstall(silent);
     case LaunchMode::App:
       LaunchApp();
-      return 0;
+      return ExitDone;
     case LaunchMode::Default:
       break;
   }
   if (IsInstalledCopy(ownPath, ownPathFits, installedProgram,
                       installedProgramFits)) {
     LaunchApp();
-    return 0;
+    return ExitDone;
   }
   return RunSetup(silent);
 }

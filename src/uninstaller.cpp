@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "exit_codes.h"
 #include "install_content.h"
 #include "install_record.h"
 #include "layout.h"
@@ -57,7 +58,7 @@ static int SayStillOpen(bool silent) {
     MessageBoxW(nullptr,
                 DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
                 InstallLayout::DisplayName, MB_OK | MB_ICONWARNING);
-  return 1;
+  return ExitFailed;
 }
 
 static void SayUninstalled(bool silent) {
@@ -70,7 +71,7 @@ static int SayNotRemoved(bool silent) {
   if (!silent)
     MessageBoxW(nullptr, DISPLAY_NAME L" could not be removed.", InstallLayout::DisplayName,
                 MB_OK | MB_ICONWARNING);
-  return 1;
+  return ExitFailed;
 }
 
 // The install whole again, as the install writes it, and no removal left
@@ -96,7 +97,7 @@ static int Uninstall(bool silent) {
       !ComposeInstalledProgram(installFolder, installedProgram)) {
     TakeInstallRecord();
     SayUninstalled(silent);
-    return 0;
+    return ExitDone;
   }
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
@@ -119,7 +120,7 @@ static int Uninstall(bool silent) {
   // while the message was open: the folder is its now.
   if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES) {
     DeleteLogonRemoval();
-    return 0;
+    return ExitDone;
   }
   // The app may have been opened while the message was open, or a helper of
   // its browser holds a file. Then nothing goes and the install is whole
@@ -133,7 +134,7 @@ static int Uninstall(bool silent) {
     return SayNotRemoved(silent);
   }
   DeleteLogonRemoval();
-  return 0;
+  return ExitDone;
 }
 
 int RunUninstall(bool silent) {
