@@ -12,8 +12,8 @@
 #
 # --settings FILE: a CMake cache file (cmake -C) in the work tree that sets
 # the publisher's settings (AppName, AppBaseName, AppPublisher, AppIcon, ...;
-# README "Settings"); every file name below is then AppBaseName's. dist/
-# always holds <AppBaseName>.settings.cmake, that file with the version
+# docs/publishing.md "Settings"); every file name below is then AppBaseName's.
+# dist/ always holds <AppBaseName>.settings.cmake, that file with the version
 # added: what the release was built with, and what a check rebuilds it with.
 # --version sets the build's AppVersion (1.0.0 when not given), refused as
 # the configure refuses it. --download-url adds the package manager's
