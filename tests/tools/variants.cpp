@@ -1,7 +1,8 @@
 // The benchmark's own builds of the program, each with one part of the
 // install left out or changed, and the tests' builds that show what a part
 // prevents, bound in by the linker's --wrap (see tests/CMakeLists.txt): the
-// program's sources stay as they ship.
+// program's sources stay as they ship. A stand-in that binds to nothing fails
+// the build (cmake/check-variant.py).
 #include <windows.h>
 #include <objbase.h>
 
