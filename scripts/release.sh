@@ -72,7 +72,7 @@ elif [ -n "$cert$key" ]; then
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
 # The version by the configure's own rules, with its message.
-version_check="$(cmake -DAppVersion="$version" -P cmake/AppVersion.cmake 2>&1)" ||
+version_check="$(cmake -DAppVersion="$version" -P cmake/AppSettings.cmake 2>&1)" ||
   fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
 case "$download_url" in
   ""|https://?*) ;;

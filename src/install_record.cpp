@@ -1,3 +1,4 @@
+// Writes, takes and puts back the install record (shortcuts, entry) and the uninstall's marks.
 #include "install_record.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The install: copies the program into place, writes the install record, opens the app.
 #include "installer.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// Opens the web app: in a browser's app window with a profile of its own, or by the shell.
 #include "launcher.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The program's own text routines, bounded, in place of a C runtime's.
 #include "routines.h"
 
 #include <stdarg.h>

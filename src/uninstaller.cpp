@@ -1,3 +1,4 @@
+// The uninstall: removes the shortcuts, the entry and the install folder, or says why not.
 #include "uninstaller.h"
 
 #include <windows.h>

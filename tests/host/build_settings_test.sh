@@ -9,7 +9,7 @@ failures=0
 check_setting() {  # setting, expected ("ok" or a piece of the message), value
   setting="$1"; expected="$2"; url="$3"
   case "$setting" in
-    AppUrl|AppVersion) out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/$setting.cmake" 2>&1)"; rc=$? ;;
+    AppUrl|AppVersion) out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"; rc=$? ;;
     *)  # Through a cache file, as a release's settings come: -D drops a value's end blanks.
       printf 'set(%s "%s" CACHE STRING "")\n' "$setting" "$(printf '%s' "$url" | sed 's/[\\"$]/\\&/g')" \
         >"$scratch.cache"
