@@ -86,7 +86,7 @@ called = {
     "kernel32.dll": {"GetModuleFileNameW", "CreateDirectoryW", "CopyFileW", "DeleteFileW",
                      "GetFileAttributesW", "CreateProcessW", "CloseHandle", "MoveFileExW",
                      "CreateFileW", "SetDefaultDllDirectories", "CompareStringOrdinal",
-                     "GetCommandLineA", "ExitProcess",
+                     "GetCommandLineW", "WideCharToMultiByte", "ExitProcess",
                      "CreateMutexW", "WaitForSingleObject", "ReleaseMutex", "FindFirstFileW",
                      "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
     "user32.dll": {"MessageBoxW"},
