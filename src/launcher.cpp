@@ -1,3 +1,4 @@
+// Opens the web app in an app window of the first browser that starts, or else through the shell.
 #include "launcher.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The program's own text routines: the bounded formatter, length and search.
 #include "routines.h"
 
 #include <stdarg.h>
