@@ -146,6 +146,26 @@ TEST_F(ModeTest, FullwidthQuotesAndSlashesInTheNameAreNoSwitches) {
   }
 }
 
+// The longest command line the platform starts, 32,767 characters with its
+// NUL: its tail is read whole, so a switch at its very end still counts.
+TEST_F(ModeTest, SwitchAtTheEndOfTheLongestCommandLineCounts) {
+  const size_t kLongest = 32766;
+  const std::wstring kSwitch = L"/uninstall";
+  std::wstring program = Download(std::wstring(bench::kDisplayName) + L" setup.exe");
+  std::wstring commandLine = bench::QuotedProgram(program, L"") + L' ';
+  while (commandLine.size() < kLongest - kSwitch.size())
+    commandLine += commandLine.size() % 64 ? L'x' : L' ';
+  commandLine += kSwitch;
+  ASSERT_EQ(commandLine.size(), kLongest);
+  bench::Process process = bench::Start(commandLine, nullptr, 0, program.c_str());
+  bench::RunOutcome outcome = bench::AnswerAndWait(process);
+  ASSERT_STARTED(outcome);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_STREQ(SeenName(Observe(outcome, bench::Exists(InstalledProgram()))),
+               SeenName(Seen::Uninstall))
+      << "box: " << bench::Narrow(outcome.box.text);
+}
+
 // Unquoted, with forward slashes, and a folder named "app" in it: the whole
 // name is passed over, so the "/app" inside it is never seen.
 TEST_F(ModeTest, SlashesInsideAnUnquotedProgramNameAreNotSwitches) {
