@@ -2,6 +2,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(VERSION 3.25)
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/AppMessages.cmake")
+
 # The publisher's settings: the names the program shows and composes, its
 # icon, its window and the package manager's texts. Each is checked here, at
 # configure time; a broken rule stops the configure with a message that names
@@ -412,4 +414,28 @@ AppDescription=@description@
 AppLicense=@AppLicense@
 ")
   set(app_icon_file "${icon}" PARENT_SCOPE)
+
+  # The messages' languages, the first the fallback, and the publisher's own
+  # words for them (cmake/AppMessages.cmake).
+  set(AppLanguages "en" CACHE STRING "The messages' languages (tags of res/languages), the first the fallback; 'all': every one shipped")
+  set(AppMessages "" CACHE FILEPATH "The publisher's own words for messages: lines '<tag> <key> = text'; empty: none")
+  set(skull FALSE)
+  if(icon_sum STREQUAL skull_sum)
+    set(skull TRUE)
+  endif()
+  app_messages_configure("${settings_folder}" ${skull})
 endfunction()
+
+# The messages' settings checked alone (cmake -DAppLanguages=... -P), with
+# AppName's default when none is given.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND
+   (DEFINED AppLanguages OR DEFINED AppMessages))
+  if(NOT DEFINED AppLanguages)
+    set(AppLanguages en)
+  endif()
+  if(NOT DEFINED AppName)
+    set(AppName "Velmarinth Quorv")
+  endif()
+  app_messages_configure("" TRUE)
+  message(STATUS "AppLanguages accepted: ${AppLanguages}")
+endif()
