@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app_messages.h"
+#include "inflate.h"
 #include "layout.h"
 
 // The texts of a language one after the other, each ended by its NUL, in
@@ -12,9 +13,10 @@
 #if APP_MESSAGE_LANGUAGES == 1
 static const wchar_t MessageTexts[] = APP_MESSAGE_TEXTS;
 #else
-// Every language's texts in UTF-8, language after language; each language
-// begins at its start and ends at the next one's.
-static const char LanguageTexts[] = APP_MESSAGE_UTF8;
+// Every language's texts in UTF-8, language after language, packed; each
+// language begins at its start and ends at the next one's.
+static const unsigned char PackedTexts[] = {APP_MESSAGE_PACKED};
+enum : unsigned { LanguageTextsBytes = APP_MESSAGE_UTF8_BYTES };
 static const unsigned short LanguageStarts[] = {APP_MESSAGE_STARTS};
 // The names of the user's display languages that choose a language, lower
 // case, each also for its regions ("de" for de-AT), with the language they
@@ -60,8 +62,10 @@ void ShowMessage(bool silent, unsigned message) {
   const UINT turned = 0;
 #else
   unsigned language = ChosenLanguage();
+  unsigned char utf8[LanguageTextsBytes];
   wchar_t texts[LanguageTextsCapacity];
-  if (!MultiByteToWideChar(CP_UTF8, 0, LanguageTexts + LanguageStarts[language],
+  if (!Inflate(PackedTexts, utf8, LanguageTextsBytes, LanguageStarts[language + 1]) ||
+      !MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(utf8) + LanguageStarts[language],
                            LanguageStarts[language + 1] - LanguageStarts[language], texts,
                            LanguageTextsCapacity))
     return;
