@@ -1,6 +1,12 @@
 // Unpacks a deflate stream: stored, fixed and dynamic Huffman blocks.
 #include "inflate.h"
 
+#include "app_messages.h"
+
+// Only a build of several languages packs its texts. With one, nothing is
+// compiled here: lld keeps an object's code whether or not it is called.
+#if APP_MESSAGE_LANGUAGES > 1
+
 // The longest code is 15 bits; at most 286 literal/length codes and 30
 // distance codes, read as one list.
 enum : unsigned { MaxCodeBits = 15, LiteralCodes = 288, DistanceCodes = 30 };
@@ -149,3 +155,4 @@ bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned c
     if (last) return false;
   }
 }
+#endif
