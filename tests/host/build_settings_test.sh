@@ -259,6 +259,16 @@ own_words "must hold no '%' or ';'" "en copy_failed = 100% failed."
 own_words "must be 1 to 300 UTF-16 units long, not 301" "en copy_failed = $(printf '%0301d' 0)"
 own_words "AppMessages' lines must be" "fr uninstalled = {name} est parti."
 own_words "AppMessages' lines must be" "en goodbye = {name} says goodbye."
+# Each text may be 300 units long, but not the installed message all of
+# them make together.
+long_words="$(printf '%0290d' 0)"
+printf 'en installed = {name} %s\nen on_desktop_and_start_menu = {icon} %s\nen open_app = %s\nen skull_icon = %s\n' \
+  "$long_words" "$long_words" "$long_words" "$long_words" >"$scratch.words"
+printf 'set(AppMessages "%s" CACHE STRING "")\n' "$scratch.words" >"$scratch.cache"
+out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+rm -f "$scratch.cache" "$scratch.words"
+printf '%s' "$out" | grep -q "en's installed message must be at most 1023 UTF-16 units long" ||
+  { echo "FAILED: an installed message too long for its box was not refused: $out"; failures=$((failures + 1)); }
 languages_file_missing="$(printf 'set(AppMessages "%s" CACHE STRING "")\n' "$scratch.none" >"$scratch.cache";
   cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
 rm -f "$scratch.cache"
