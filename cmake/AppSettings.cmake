@@ -394,6 +394,16 @@ function(app_settings_configure settings_folder)
   else()
     set(icon_words "A shortcut")
   endif()
+  # The messages' languages, the first the fallback, and the publisher's own
+  # words for them (cmake/AppMessages.cmake).
+  set(AppLanguages "en" CACHE STRING "The messages' languages (tags of res/languages), the first the fallback; 'all': every one shipped")
+  set(AppMessages "" CACHE FILEPATH "The publisher's own words for messages: lines '<tag> <key> = text'; empty: none")
+  set(skull FALSE)
+  if(icon_sum STREQUAL skull_sum)
+    set(skull TRUE)
+  endif()
+  # Also the manifest's locale lines (app_manifest_lines).
+  app_messages_configure("${settings_folder}" ${skull})
   foreach(text AppUrl AppVersion AppName AppBaseName AppPublisher AppWindowSize AppAboutUrl AppHelpUrl)
     app_c_literal("${${text}}" ${text}_literal)
   endforeach()
@@ -412,18 +422,9 @@ AppAboutUrl=@AppAboutUrl@
 AppHelpUrl=@AppHelpUrl@
 AppDescription=@description@
 AppLicense=@AppLicense@
-")
+@app_manifest_lines@")
   set(app_icon_file "${icon}" PARENT_SCOPE)
 
-  # The messages' languages, the first the fallback, and the publisher's own
-  # words for them (cmake/AppMessages.cmake).
-  set(AppLanguages "en" CACHE STRING "The messages' languages (tags of res/languages), the first the fallback; 'all': every one shipped")
-  set(AppMessages "" CACHE FILEPATH "The publisher's own words for messages: lines '<tag> <key> = text'; empty: none")
-  set(skull FALSE)
-  if(icon_sum STREQUAL skull_sum)
-    set(skull TRUE)
-  endif()
-  app_messages_configure("${settings_folder}" ${skull})
 endfunction()
 
 # The messages' settings checked alone (cmake -DAppLanguages=... -P), with

@@ -257,6 +257,9 @@ own_words "must hold no placeholder but {name} and {icon}" "en not_removed = {na
 own_words "must hold no control characters" "$(printf 'en uninstalled = {name}\tis gone.')"
 own_words "must hold no '%' or ';'" "en copy_failed = 100% failed."
 own_words "must be 1 to 300 UTF-16 units long, not 301" "en copy_failed = $(printf '%0301d' 0)"
+own_words ok "de description = Notizen in ihrem eigenen Fenster."
+own_words "de description must be 3 to 256 UTF-16 units long, not 2" "de description = ab"
+own_words "de description must hold no control characters" "$(printf 'de description = Zwei\tTeile')"
 own_words "AppMessages' lines must be" "fr uninstalled = {name} est parti."
 own_words "AppMessages' lines must be" "en goodbye = {name} says goodbye."
 # Each text may be 300 units long, but not the installed message all of
@@ -276,7 +279,7 @@ printf '%s' "$languages_file_missing" | grep -q "AppMessages must name a file" |
   { echo "FAILED: a missing AppMessages file was not refused: $languages_file_missing"; failures=$((failures + 1)); }
 
 # Every shipped language file complete: each message given, each with its
-# placeholders ("all" reads and checks them all, above); a file with one
+# placeholders, and its locale ("all" reads and checks them all, above); a file with one
 # message missing, or its placeholder lost, is refused by name.
 rm -rf "$scratch.tree"; mkdir -p "$scratch.tree"
 cp -r "$source_dir/cmake" "$source_dir/res" "$scratch.tree/"
@@ -290,6 +293,10 @@ for file in "$source_dir"/res/languages/*.txt; do
   out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)"
   printf '%s' "$out" | grep -q "$tag uninstalled must hold {name} 1 times, not 0" ||
     { echo "FAILED: $tag.txt without {name} in uninstalled was not refused: $out"; failures=$((failures + 1)); }
+  grep -v '^locale = ' "$file" >"$scratch.tree/res/languages/$tag.txt"
+  out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)"
+  printf '%s' "$out" | grep -q "res/languages/$tag.txt must give its locale" ||
+    { echo "FAILED: $tag.txt without its locale was not refused: $out"; failures=$((failures + 1)); }
   cp "$file" "$scratch.tree/res/languages/$tag.txt"
   out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)" ||
     { echo "FAILED: $tag.txt as shipped was refused: $out"; failures=$((failures + 1)); }
