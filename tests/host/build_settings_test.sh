@@ -272,6 +272,19 @@ out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
 rm -f "$scratch.cache" "$scratch.words"
 printf '%s' "$out" | grep -q "en's installed message must be at most 1023 UTF-16 units long" ||
   { echo "FAILED: an installed message too long for its box was not refused: $out"; failures=$((failures + 1)); }
+# Every language's texts together within the 16 bits their starts are held
+# in: three long texts in every language are too many.
+long_words="$(printf '%0280d' 0 | sed 's/0/漢/g')"
+for file in "$source_dir"/res/languages/*.txt; do
+  tag="$(basename "$file" .txt)"
+  printf '%s copy_failed = %s\n%s record_failed = %s\n%s still_open = {name} %s\n' \
+    "$tag" "$long_words" "$tag" "$long_words" "$tag" "$long_words"
+done >"$scratch.words"
+printf 'set(AppLanguages "all" CACHE STRING "")\nset(AppMessages "%s" CACHE STRING "")\n' "$scratch.words" >"$scratch.cache"
+out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+rm -f "$scratch.cache" "$scratch.words"
+printf '%s' "$out" | grep -q "The messages of AppLanguages must be at most 65535 bytes of UTF-8 in all" ||
+  { echo "FAILED: texts past 65535 bytes were not refused: $out"; failures=$((failures + 1)); }
 languages_file_missing="$(printf 'set(AppMessages "%s" CACHE STRING "")\n' "$scratch.none" >"$scratch.cache";
   cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
 rm -f "$scratch.cache"
