@@ -2,6 +2,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(VERSION 3.25)
 endif()
 
+include("${CMAKE_CURRENT_LIST_DIR}/AppMessages.cmake")
+
 # The build's twelve settings: the web app's address, the build's version, and
 # the publisher's: the names the program shows and composes, its icon, its
 # window and the package manager's texts. Each is checked here, at configure
@@ -453,6 +455,16 @@ function(app_settings_configure settings_folder)
   else()
     set(icon_words "A shortcut")
   endif()
+  # The messages' languages, the first the fallback, and the publisher's own
+  # words for them (cmake/AppMessages.cmake).
+  set(AppLanguages "en" CACHE STRING "The messages' languages (tags of res/languages), the first the fallback; 'all': every one shipped")
+  set(AppMessages "" CACHE FILEPATH "The publisher's own words for messages: lines '<tag> <key> = text'; empty: none")
+  set(skull FALSE)
+  if(icon_sum STREQUAL skull_sum)
+    set(skull TRUE)
+  endif()
+  # Also the manifest's locale lines (app_manifest_lines).
+  app_messages_configure("${settings_folder}" ${skull})
   foreach(text AppUrl AppVersion AppName AppBaseName AppPublisher AppWindowSize AppAboutUrl AppHelpUrl)
     app_c_literal("${${text}}" ${text}_literal)
   endforeach()
@@ -471,6 +483,21 @@ AppAboutUrl=@AppAboutUrl@
 AppHelpUrl=@AppHelpUrl@
 AppDescription=@description@
 AppLicense=@AppLicense@
-")
+@app_manifest_lines@")
   set(app_icon_file "${icon}" PARENT_SCOPE)
+
 endfunction()
+
+# The messages' settings checked alone (cmake -DAppLanguages=... -P), with
+# AppName's default when none is given.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND
+   (DEFINED AppLanguages OR DEFINED AppMessages))
+  if(NOT DEFINED AppLanguages)
+    set(AppLanguages en)
+  endif()
+  if(NOT DEFINED AppName)
+    set(AppName "Velmarinth Quorv")
+  endif()
+  app_messages_configure("" TRUE)
+  message(STATUS "AppLanguages accepted: ${AppLanguages}")
+endif()

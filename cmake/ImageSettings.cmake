@@ -84,6 +84,8 @@ set(image_program_sources
   src/compiler_calls.cpp
   src/layout.cpp
   src/installer.cpp
+  src/messages.cpp
+  src/inflate.cpp
   src/shortcut.cpp
   src/install_record.cpp
   src/uninstaller.cpp
