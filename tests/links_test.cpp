@@ -59,7 +59,9 @@ class LinksTest : public BenchTest {
       for (const auto& file : UserFiles()) {
         std::wstring top = file.first.substr(0, file.first.find(L'\\'));
         if (std::find(names.begin(), names.end(), top) == names.end()) names.push_back(top);
-        EXPECT_EQ(bench::ReadBytes(folder + L"\\" + file.first), file.second) << bench::Narrow(file.first);
+        std::string bytes = bench::ReadBytes(folder + L"\\" + file.first);
+        EXPECT_TRUE(bytes == file.second) << bench::Narrow(file.first) << " holds " << bytes.size()
+                                          << " other bytes";
       }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(bench::FilesIn(folder), names);
@@ -154,6 +156,26 @@ TEST_F(LinksTest, LinkInTheProfileLeavesItsTargetWhole) {
   }
 }
 
+// A link under the program's own name in the install folder: only a plain
+// file of that name is left to the interpreter, whose removal would reach
+// through a link. The walk meets it, leaves it, and the run says so.
+TEST_F(LinksTest, LinkUnderTheProgramsNameIsNotLeftToTheInterpreter) {
+  std::wstring target = UserFolder(false);
+  bench::MakeFolders(InstallFolder());
+  Link(InstalledProgram(), target);
+  bench::Process run = bench::Start(bench::QuotedProgram(Download(), L"/uninstall"));
+  ASSERT_STARTED(run);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+  bench::CloseMessageBox(box.window);
+  bench::RunOutcome outcome = bench::AnswerAndWait(run);
+  Sleep(3000);  // a removal would have struck by now
+  ExpectUserFolderWhole(target, false);
+  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+}
+
 // A second name for a file of the user's, planted where the install saves its
 // new copy or a new shortcut before moving it into place: the install writes
 // a new file under that name, and the user's file keeps its bytes.
@@ -208,11 +230,11 @@ TEST_F(LinksTest, ReadOnlyHardLinkInTheProfileKeepsItsAttribute) {
   bench::RunOutcome outcome;
   UninstallPastItsMessage(outcome);
   ASSERT_STARTED(outcome);
+  EXPECT_EQ(bench::ReadBytes(outside), "the user's bytes");
+  EXPECT_EQ(GetFileAttributesW(outside.c_str()), attributes) << "the user's file lost its attribute";
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
   EXPECT_EQ(outcome.exitCode, 1u);
   Sleep(3000);  // a removal would have struck by now
-  EXPECT_EQ(bench::ReadBytes(outside), "the user's bytes");
-  EXPECT_EQ(GetFileAttributesW(outside.c_str()), attributes);
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
       << "the removal began before it stopped";
   ExpectInstallWhole();

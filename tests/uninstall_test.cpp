@@ -272,6 +272,32 @@ TEST_F(UninstallTest, RemovalStoppedHalfWaySaysItCouldNotBeRemoved) {
   ExpectNothingLeft();
 }
 
+// A folder of the profile that cannot go, though every file in it can: here
+// the current folder of another process (a console window opened there). The
+// look before the removal opens each folder too, so nothing goes at all.
+TEST_F(UninstallTest, FolderThatCannotGoStopsItBeforeAnythingGoes) {
+  InstallWithProfile();
+  std::wstring inside = InstallFolder() + L"\\profile\\Default";
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  bench::Process standing =
+      bench::Start(L"\"" + std::wstring(system) + L"\\timeout.exe\" /t 60", inside.c_str());
+  ASSERT_STARTED(standing);
+  bench::RunOutcome outcome;
+  UninstallPastItsMessage(outcome);
+  TerminateProcess(standing.hProcess, 0);
+  bench::WaitExit(standing);
+  CloseHandle(standing.hProcess);
+  CloseHandle(standing.hThread);
+  ASSERT_STARTED(outcome);
+  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
+      << "the removal began before it stopped";
+  Sleep(3000);  // a removal would have struck by now
+  ExpectInstallWhole();
+}
+
 // An entry's key that holds more than the install wrote: a subkey, values
 // that hide it from the list or name another place. It goes whole.
 TEST_F(UninstallTest, EntryKeyGoesWholeWithWhatWasAddedToIt) {
