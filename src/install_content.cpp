@@ -31,7 +31,12 @@ static bool TakeEntry(const wchar_t* path, DWORD listedAttributes, Walk walk) {
                              nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                              nullptr);
-  if (entry == INVALID_HANDLE_VALUE) return false;
+  if (entry == INVALID_HANDLE_VALUE) {
+    // The app's browser holds files: a folder held (another process's
+    // current folder) is no open app.
+    if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   BY_HANDLE_FILE_INFORMATION found;
   bool taken = GetFileInformationByHandle(entry, &found);
   DWORD attributes = found.dwFileAttributes;
@@ -129,7 +134,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     }
     FindClose(listing);
     if (depth == 0) return true;
-    if (!TakeEntry(path, 0, walk)) return CloseListings(listings, depth);
+    if (!TakeEntry(path, FILE_ATTRIBUTE_DIRECTORY, walk)) return CloseListings(listings, depth);
     wchar_t* separator = FindLast(path, L'\\');
     --depth;
     listed = true;

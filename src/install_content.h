@@ -22,7 +22,7 @@ bool AppHoldsItsLockFile(const wchar_t* installFolder);
 // True when every file and folder below installFolder can be opened for
 // deletion and would be taken by the removing walk. Changes nothing. False
 // with the platform's error for the first that cannot: a sharing violation
-// when a process holds a file without delete sharing.
+// only when a process holds a file without delete sharing (not a folder).
 bool InstallContentCanGo(const wchar_t* installFolder);
 
 // Deletes every file and folder below installFolder but the two left to the

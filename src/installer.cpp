@@ -43,9 +43,9 @@ static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
 
 // The new copy replaces the installed program in one step once it is whole:
 // a copy that fails half-way (a full disk) leaves the working program as it
-// was, and a start never finds it missing or partial.
-// The copy is made new, never written into a file left there: that one may
-// have another name elsewhere (a hard link).
+// was, and a start never finds it missing or partial. The copy is made new,
+// never written into a file left there: that one may have another name
+// elsewhere (a hard link).
 static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
                           const wchar_t* installedProgram) {
   DeleteFileW(pendingProgram);
