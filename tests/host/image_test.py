@@ -88,9 +88,10 @@ called = {
                      "CreateFileW", "SetDefaultDllDirectories", "CompareStringOrdinal",
                      "GetCommandLineA", "ExitProcess",
                      "CreateMutexW", "WaitForSingleObject", "ReleaseMutex", "FindFirstFileW",
-                     "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
+                     "FindNextFileW", "FindClose", "SetCurrentDirectoryW",
+                     "GetFileInformationByHandle", "SetFileInformationByHandle", "SetLastError"},
     "user32.dll": {"MessageBoxW"},
-    "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteKeyW"},
+    "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteTreeW"},
     "shell32.dll": {"SHGetFolderPathW", "ShellExecuteExW"},
     "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoCreateInstance", "CoUninitialize"},
 }
