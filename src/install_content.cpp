@@ -20,15 +20,45 @@ static bool IsLeftToInterpreter(const wchar_t* name) {
          IsSameFileName(name, InstallLayout::RemovalMarkName);
 }
 
-static bool CanBeDeleted(const wchar_t* path) {
-  HANDLE entry = CreateFileW(path, DELETE,
+// Opens path as itself, never what a link points to, for deletion, and on
+// Walk::Remove deletes it. listedAttributes are the listing's. Left alone,
+// with ERROR_ACCESS_DENIED: an entry listed as a link that opens as something
+// else (Wine opens a Unix link's target whatever the flags), and a read-only
+// file with a name elsewhere too (a hard link), whose attribute is that other
+// name's as well.
+static bool TakeEntry(const wchar_t* path, DWORD listedAttributes, Walk walk) {
+  HANDLE entry = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                              nullptr);
-  if (entry == INVALID_HANDLE_VALUE) return false;
+  if (entry == INVALID_HANDLE_VALUE) {
+    // The app's browser holds files: a folder held (another process's
+    // current folder) is no open app.
+    if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION found;
+  bool taken = GetFileInformationByHandle(entry, &found);
+  DWORD attributes = found.dwFileAttributes;
+  if (taken && (((attributes ^ listedAttributes) & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                ((attributes & FILE_ATTRIBUTE_READONLY) && found.nNumberOfLinks > 1))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    taken = false;
+  }
+  if (taken && walk == Walk::Remove) {
+    // A read-only entry cannot be deleted. Nothing else shares its
+    // attributes, and the others no longer matter.
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+      SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof(basic));
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    taken = SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
+                                       sizeof(disposition));
+  }
   CloseHandle(entry);
-  return true;
+  return taken;
 }
 
 bool AppHoldsItsLockFile(const wchar_t* installFolder) {
@@ -38,19 +68,15 @@ bool AppHoldsItsLockFile(const wchar_t* installFolder) {
   if (FormatBounded(lockFile + length, LongPathCapacity - length,
                     InstallLayout::LockFileBelowInstallFolder) < 0)
     return false;
-  return !CanBeDeleted(lockFile) && GetLastError() == ERROR_SHARING_VIOLATION;
+  return !TakeEntry(lockFile, 0, Walk::Check) && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// A link to a folder goes with RemoveDirectoryW, which leaves its target.
-static bool Delete(const wchar_t* path, DWORD attributes) {
-  if (attributes & FILE_ATTRIBUTE_READONLY)
-    SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-  return attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW(path) : DeleteFileW(path);
-}
-
-// Lets go of the listings of the levels above depth; gives false.
+// Lets go of the listings of the levels above depth; gives false, with the
+// error that stopped the walk.
 static bool CloseListings(const HANDLE* listings, unsigned depth) {
+  DWORD error = GetLastError();
   for (unsigned level = 0; level < depth; ++level) FindClose(listings[level]);
+  SetLastError(error);
   return false;
 }
 
@@ -84,15 +110,20 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     for (; more; more = FindNextFileW(listing, &found)) {
       const wchar_t* name = found.cFileName;
       if (IsDotEntry(name)) continue;
-      if (depth == 0 && IsLeftToInterpreter(name)) continue;
-      bool done = FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) >= 0;
       DWORD attributes = found.dwFileAttributes;
+      // The interpreter is left plain files of those names only: what a
+      // folder or a link of such a name holds, it would take too.
+      if (depth == 0 &&
+          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+          IsLeftToInterpreter(name))
+        continue;
+      bool done = FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) >= 0;
       if (done && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         goingDown = true;
         break;
       }
-      done = done && (walk == Walk::Check ? CanBeDeleted(path) : Delete(path, attributes));
+      done = done && TakeEntry(path, attributes, walk);
       path[length] = L'\0';
       if (!done) return CloseListings(listings, depth + 1);
     }
@@ -104,7 +135,7 @@ static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
     }
     FindClose(listing);
     if (depth == 0) return true;
-    if (walk == Walk::Remove && !RemoveDirectoryW(path)) return CloseListings(listings, depth);
+    if (!TakeEntry(path, FILE_ATTRIBUTE_DIRECTORY, walk)) return CloseListings(listings, depth);
     wchar_t* separator = FindLast(path, L'\\');
     --depth;
     listed = true;
@@ -119,4 +150,13 @@ bool InstallContentCanGo(const wchar_t* installFolder) {
 
 bool RemoveInstallContent(const wchar_t* installFolder) {
   return WalkInstallContent(installFolder, Walk::Remove);
+}
+
+bool IsLink(const wchar_t* path) {
+  DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool RemoveLink(const wchar_t* path) {
+  return TakeEntry(path, FILE_ATTRIBUTE_REPARSE_POINT, Walk::Remove);
 }

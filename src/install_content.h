@@ -5,10 +5,12 @@
 //
 // Both walks pass over the two entries of the install folder that only the
 // interpreter removes (the installed program, which may be the running
-// program, and the removal mark), and walk into no link to another folder: a
-// link is removed as itself. An install folder that cannot be listed (none, or
-// a file in its place) holds nothing to walk. Each walk lists each folder
-// once, however deep.
+// program, and the removal mark; plain files of those names only), and enter
+// no link: a link is removed as itself, and stops the walk where the platform
+// would reach through it. A read-only file with a name elsewhere too (a hard
+// link) stops it as well: its attribute is not the program's to change. An
+// install folder that cannot be listed (none, or a file in its place) holds
+// nothing to walk. Each walk lists each folder once, however deep.
 #pragma once
 
 // True when the app's browser holds the profile's lock file, as it does while
@@ -17,10 +19,21 @@
 // open. Looks at this one file only, whatever the profile holds.
 bool AppHoldsItsLockFile(const wchar_t* installFolder);
 
-// True when every file below installFolder can be opened for deletion: no
-// process holds one without delete sharing. Changes nothing.
+// True when every file and folder below installFolder can be opened for
+// deletion and would be taken by the removing walk. Changes nothing. False
+// with the platform's error for the first that cannot: a sharing violation
+// only when a process holds a file without delete sharing (not a folder).
 bool InstallContentCanGo(const wchar_t* installFolder);
 
 // Deletes every file and folder below installFolder but the two left to the
-// interpreter. False when one could not be deleted; the walk stops there.
+// interpreter. False, with the platform's error, when one could not be
+// deleted; the walk stops there.
 bool RemoveInstallContent(const wchar_t* installFolder);
+
+// True when path is a link (a reparse point: a junction, a symbolic link, a
+// mount point). The program writes nothing through one and walks into none.
+bool IsLink(const wchar_t* path);
+
+// Removes the link at path as itself, never what it points to; false when it
+// could not, or when the platform would reach through it.
+bool RemoveLink(const wchar_t* path);

@@ -43,6 +43,9 @@ static bool WriteEntry(const wchar_t* installedProgram) {
   CommandBuffer uninstallCommand, quietUninstallCommand;
   if (!ComposeUninstallCommands(installedProgram, uninstallCommand, quietUninstallCommand))
     return false;
+  // The key holds this entry alone: an old or planted one (a subkey, values
+  // that hide it from the list or name another program) goes whole first.
+  RegDeleteTreeW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
   HKEY key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, InstallLayout::UninstallKey, 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
@@ -92,7 +95,8 @@ bool TakeInstallRecord() {
         shortcut[0] != L'\0')
       DeleteFileW(shortcut);
   }
-  RegDeleteKeyW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
+  // Whole, subkeys included, which RegDeleteKeyW refuses to take.
+  RegDeleteTreeW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
   return true;
 }
 

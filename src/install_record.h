@@ -16,10 +16,10 @@
 bool ShortcutFoldersGiven();
 
 // Writes both shortcuts to installedProgram, working in installFolder, each
-// whole beside its place and moved over it, then the entry, every value of
-// it, "DisplayName" last: the list shows a key only once it has that value,
-// so it never shows one it cannot act on. A shortcut whose path does not fit
-// is left out. False when a shell folder is not given, or a shortcut whose
+// whole beside its place and moved over it, then the entry into a key made
+// new (an old key goes whole first), every value of it, "DisplayName" last:
+// the list shows a key only once it has that value, so it never shows one it
+// cannot act on. A shortcut whose path does not fit is left out. False when a shell folder is not given, or a shortcut whose
 // path fits or a value of the entry could not be written; what was written
 // stays, and a new write completes it. shortcutsMade, when given, gets the
 // shortcuts written: 1 for the desktop's, 2 for the Start menu's, summed.
@@ -27,7 +27,8 @@ bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installF
                         unsigned* shortcutsMade = nullptr);
 
 // Deletes both shortcuts (and a shortcut left half-written beside them) and
-// the entry. False, with nothing deleted, when a shell folder is not given.
+// the entry's key whole. False, with nothing deleted, when a shell folder is
+// not given.
 bool TakeInstallRecord();
 
 // The removal mark at removalMark, made only inside a folder: the removal

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "install_content.h"
 #include "install_record.h"
 #include "launcher.h"
 #include "exit_codes.h"
@@ -36,10 +37,13 @@ static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
 
 // The new copy replaces the installed program in one step once it is whole:
 // a copy that fails half-way (a full disk) leaves the working program as it
-// was, and a start never finds it missing or partial.
+// was, and a start never finds it missing or partial. The copy is made new,
+// never written into a file left there: that one may have another name
+// elsewhere (a hard link).
 static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
                           const wchar_t* installedProgram) {
-  if (CopyFileW(ownPath, pendingProgram, FALSE) &&
+  DeleteFileW(pendingProgram);
+  if (CopyFileW(ownPath, pendingProgram, TRUE) &&
       MoveOverInstalledProgram(pendingProgram, installedProgram)) {
     RemoveDownloadMark(installedProgram);
     return true;
@@ -63,6 +67,9 @@ static int Setup(bool silent) {
       !ComposeOwnPath(ownPath))
     return FailInstall(silent, CopyFailedMessage);
   if (!ShortcutFoldersGiven()) return FailInstall(silent, RecordFailedMessage);
+  // Nothing is written through a link in the install folder's place: it
+  // leads to a folder that is not the program's.
+  if (IsLink(installFolder)) return FailInstall(silent, CopyFailedMessage);
 
   // An uninstall's removal may still be waiting, at once or at the next
   // logon: without its marks it leaves this install alone.

@@ -22,11 +22,18 @@ bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
   link->SetIconLocation(targetPath, 0);
   IPersistFile* file = nullptr;
   bool saved = false;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile,
-                                     reinterpret_cast<void**>(&file)))) {
+  // Save writes into whatever file has the name, one with another name
+  // elsewhere (a hard link) too: the name is made new first, and held
+  // without delete sharing meanwhile so that no other file takes its place.
+  DeleteFileW(pendingLink);
+  HANDLE madeNew = CreateFileW(pendingLink, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (madeNew != INVALID_HANDLE_VALUE &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
     saved = SUCCEEDED(file->Save(pendingLink, TRUE));
     file->Release();
   }
+  if (madeNew != INVALID_HANDLE_VALUE) CloseHandle(madeNew);
   link->Release();
   CoUninitialize();
   if (saved &&

@@ -77,6 +77,13 @@ static bool PutInstallBack(const wchar_t* installFolder, const wchar_t* installe
   return whole;
 }
 
+// What is left where no install folder of ours can be: the record alone.
+static int TakeRecordOnly(bool silent) {
+  TakeInstallRecord();
+  SayUninstalled(silent);
+  return ExitDone;
+}
+
 static int Uninstall(bool silent) {
   PathBuffer localAppData, installFolder, installedProgram, removalMark;
   // With no app-data folder the interpreter would stand somewhere else, and
@@ -87,14 +94,15 @@ static int Uninstall(bool silent) {
   // No install can stand where its program's path does not fit.
   if (!ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) ||
       !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      !ComposeInstalledProgram(installFolder, installedProgram)) {
-    TakeInstallRecord();
-    SayUninstalled(silent);
-    return ExitDone;
-  }
+      !ComposeInstalledProgram(installFolder, installedProgram))
+    return TakeRecordOnly(silent);
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
   SetCurrentDirectoryW(localAppData);
+  // The install writes nothing through a link in the install folder's place,
+  // so nothing behind it is ours: only the link goes, as itself.
+  if (IsLink(installFolder))
+    return RemoveLink(installFolder) ? TakeRecordOnly(silent) : SayNotRemoved(silent);
   for (unsigned check = 0; check < EarlierRemovalChecks &&
                            GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
        ++check)
@@ -116,11 +124,14 @@ static int Uninstall(bool silent) {
     return ExitDone;
   }
   // The app may have been opened while the message was open, or a helper of
-  // its browser holds a file. Then nothing goes and the install is whole
-  // again, so that the uninstall can be run again once the app is closed.
+  // its browser holds a file (a sharing violation): then nothing goes, and
+  // the uninstall can be run again once the app is closed. Anything else that
+  // cannot go is no open app; a removal stopped half-way says the same. Either
+  // way the install record is whole again, for the program that stays.
   if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
+    bool appOpen = GetLastError() == ERROR_SHARING_VIOLATION;
     PutInstallBack(installFolder, installedProgram, removalMark);
-    return SayStillOpen(silent);
+    return appOpen ? SayStillOpen(silent) : SayNotRemoved(silent);
   }
   if (!StartRemoval(localAppData)) {
     PutInstallBack(installFolder, installedProgram, removalMark);

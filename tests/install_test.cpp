@@ -150,6 +150,42 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   ExpectInstallRun(download);
 }
 
+// An entry's key that an older version, another tool or an attacker left:
+// the install's entry is in a key that holds nothing else.
+TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
+  const std::wstring key =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::wstring(bench::kBaseName);
+  const std::wstring elsewhere = L"\"C:\\elsewhere\\remove.exe\"";
+  const struct { const char* what; bool subkey; bool hidingValues; } cases[] = {
+      {"a subkey", true, false},
+      {"values that hide it or name another program", false, true},
+      {"both, and a key with no DisplayName", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(L"");
+    bench::DeleteUninstallKey();
+    if (c.subkey) {
+      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (key + L"\\Leftover\\Deeper").c_str(), L"Note",
+                                REG_SZ, L"x", 4),
+                ERROR_SUCCESS);
+    }
+    if (c.hidingValues) {
+      DWORD one = 1;
+      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"SystemComponent", REG_DWORD, &one,
+                                sizeof(one)),
+                ERROR_SUCCESS);
+      for (const wchar_t* name : {L"InstallLocation", L"ModifyPath", L"UninstallString"})
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, elsewhere.c_str(),
+                                  static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    ASSERT_TRUE(bench::UninstallKeyExists());
+    ExpectInstallRun(Download());
+    EXPECT_EQ(bench::UninstallSubkeyCount(), 0u);
+  }
+}
+
 TEST_F(InstallTest, InstalledProgramInUseFailsTheCopyAndKeepsTheInstall) {
   std::wstring download = Download();
   InstallFrom(download);

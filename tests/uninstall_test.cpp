@@ -247,6 +247,75 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
   }
 }
 
+// A removal that fails half-way, after the look at every file found nothing
+// held: a file opened with delete sharing goes only once it is let go, so its
+// folder cannot be removed. The uninstall stops there and says the app could
+// not be removed, not that it is open; the install is whole again. Once the
+// file is let go, the uninstall removes it all.
+TEST_F(UninstallTest, RemovalStoppedHalfWaySaysItCouldNotBeRemoved) {
+  InstallWithProfile();
+  std::wstring held = InstallFolder() + L"\\profile\\Default\\Held by a scanner";
+  bench::WriteBytes(held, "scanned");
+  HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  bench::RunOutcome outcome;
+  UninstallPastItsMessage(outcome);
+  ASSERT_STARTED(outcome);
+  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  Sleep(3000);  // a removal would have struck by now
+  ExpectInstallWhole();
+  CloseHandle(holder);
+  Uninstall(UninstallString());
+  ExpectNothingLeft();
+}
+
+// A folder of the profile that cannot go, though every file in it can: here
+// the current folder of another process (a console window opened there). The
+// look before the removal opens each folder too, so nothing goes at all.
+TEST_F(UninstallTest, FolderThatCannotGoStopsItBeforeAnythingGoes) {
+  InstallWithProfile();
+  std::wstring inside = InstallFolder() + L"\\profile\\Default";
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  bench::Process standing =
+      bench::Start(L"\"" + std::wstring(system) + L"\\timeout.exe\" /t 60", inside.c_str());
+  ASSERT_STARTED(standing);
+  bench::RunOutcome outcome;
+  UninstallPastItsMessage(outcome);
+  TerminateProcess(standing.hProcess, 0);
+  bench::WaitExit(standing);
+  CloseHandle(standing.hProcess);
+  CloseHandle(standing.hThread);
+  ASSERT_STARTED(outcome);
+  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
+      << "the removal began before it stopped";
+  Sleep(3000);  // a removal would have struck by now
+  ExpectInstallWhole();
+}
+
+// An entry's key that holds more than the install wrote: a subkey, values
+// that hide it from the list or name another place. It goes whole.
+TEST_F(UninstallTest, EntryKeyGoesWholeWithWhatWasAddedToIt) {
+  InstallWithProfile();
+  const std::wstring key =
+      std::wstring(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + bench::kBaseName;
+  DWORD one = 1;
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"SystemComponent", REG_DWORD, &one,
+                            sizeof(one)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, (key + L"\\Leftover\\Deeper").c_str(), L"Note",
+                            REG_SZ, L"x", 4),
+            ERROR_SUCCESS);
+  ASSERT_EQ(bench::UninstallSubkeyCount(), 1u);
+  Uninstall(UninstallString());
+  ExpectNothingLeft();
+}
+
 // Wine's cmd removes nothing at all from a folder with a path of 260
 // characters or more below it; a real browser writes its files 100 to 140
 // characters below its profile folder.

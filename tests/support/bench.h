@@ -1,12 +1,14 @@
 // What every bench test uses, one header per concern: the program under test
 // and processes, files, a small disk, the sandbox of shell folders, the
-// message-box driver, the killer, the browser recorder's log, readers for what the
-// program writes, one whole run, the program's own calls from Wine's trace.
+// message-box driver, the killer, links, the browser recorder's log, readers
+// for what the program writes, one whole run, the program's own calls from
+// Wine's trace.
 #pragma once
 
 #include "bench_names.h"
 #include "files.h"
 #include "killer.h"
+#include "links.h"
 #include "message_boxes.h"
 #include "processes.h"
 #include "readers.h"

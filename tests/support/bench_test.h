@@ -106,6 +106,35 @@ class BenchTest : public testing::Test {
     ASSERT_TRUE(bench::UninstallKeyExists());
   }
 
+  // The entry's uninstall with its first message, that it has been
+  // uninstalled, answered; outcome is what comes after it.
+  void UninstallPastItsMessage(bench::RunOutcome& outcome) {
+    bench::Process run = bench::Start(UninstallString());
+    ASSERT_STARTED(run);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, run.dwProcessId);
+    ASSERT_NE(box.window, nullptr);
+    EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+    bench::CloseMessageBox(box.window);
+    outcome = bench::AnswerAndWait(run);
+  }
+
+  // An install as InstallFrom leaves it, after an uninstall that did not
+  // finish: the program, both shortcuts to it, the entry whole, no removal
+  // left to come.
+  void ExpectInstallWhole() {
+    EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()));
+    for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
+      bench::ShortcutSeen link = bench::ReadShortcut(shortcut);
+      EXPECT_TRUE(link.loaded) << "no shortcut at " << bench::Narrow(shortcut);
+      EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
+    }
+    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
+    EXPECT_EQ(bench::Narrow(UninstallString()),
+              bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
+    EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
+    EXPECT_FALSE(bench::LogonRemovalExists());
+  }
+
   // A text value of the uninstall entry, as stored.
   static std::wstring EntryText(const std::wstring& name) {
     for (const auto& value : bench::UninstallValues())

@@ -75,4 +75,28 @@ std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail
   return L"\"" + program + L"\"" + (tail.empty() ? L"" : L" " + tail);
 }
 
+std::wstring QuotedUnixPath(const std::wstring& path) {
+  std::wstring unixPath = Wide(BENCH_DRIVE_C) + path.substr(2);
+  std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
+  return L"\"" + unixPath + L"\"";
+}
+
+void RunUnixHelper(const std::wstring& script, const std::wstring& arguments,
+                   const std::wstring& done) {
+  std::wstring program = Wide(BENCH_TOOLS) + L"/" + script;
+  std::replace(program.begin(), program.end(), L'/', L'\\');
+  DeleteFileW(done.c_str());
+  std::wstring command = L"\"Z:" + program + L"\" " + arguments + L" " + QuotedUnixPath(done);
+  Process process = Start(command);
+  if (!process.started) return;  // Start has failed the test with the error
+  WaitExit(process);
+  DWORD start = GetTickCount();
+  while (GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES &&
+         GetTickCount() - start < kPatienceMs)
+    Sleep(20);
+  if (!DeleteFileW(done.c_str()))
+    ADD_FAILURE() << "The bench's helper " << Narrow(script) << " did not finish within "
+                  << kPatienceMs << " ms: " << Narrow(command);
+}
+
 }  // namespace bench

@@ -56,4 +56,15 @@ DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs = kPatienceMs);
 // Command line with the program under test quoted, then tail.
 std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail);
 
+// A path on drive C: as the Unix side names it, in double quotes.
+std::wstring QuotedUnixPath(const std::wstring& path);
+// Runs the bench's Unix script tests/bench/<script> with arguments (Unix
+// paths and words), done's Unix path after them, and waits until the script
+// has made the file done (a path on drive C:), which it deletes then: Wine
+// neither waits for a Unix program nor gives its exit code back, so the test
+// reads the outcome off the file system. A script that did not start or never
+// finished is a failure of the bench.
+void RunUnixHelper(const std::wstring& script, const std::wstring& arguments,
+                   const std::wstring& done);
+
 }  // namespace bench

@@ -87,7 +87,19 @@ std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues() {
   return values;
 }
 
-void DeleteUninstallKey() { RegDeleteKeyW(HKEY_CURRENT_USER, kUninstallKey.c_str()); }
+DWORD UninstallSubkeyCount() {
+  HKEY key;
+  DWORD subkeys = 0;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kUninstallKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return 0;
+  RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
+                   nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  return subkeys;
+}
+
+// Whole: a test plants subkeys in it.
+void DeleteUninstallKey() { RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey.c_str()); }
 
 namespace {
 const wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";

@@ -24,6 +24,7 @@ struct RegistryValue {
 bool UninstallKeyExists();
 // Every value of the uninstall key, by name, in enumeration order.
 std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues();
+DWORD UninstallSubkeyCount();  // 0 when there is no key
 void DeleteUninstallKey();
 
 // The logon removal: the program's value under the user's RunOnce key.

@@ -2,42 +2,16 @@
 
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include "files.h"
 #include "processes.h"
-#include "text.h"
 
 namespace bench {
 
 namespace {
 
-// Runs tests/bench/small-disk and waits for the file it makes when done:
-// Wine neither waits for a Unix program nor gives its exit code back. A
-// helper that did not start or never finished is a failure of the bench.
 void SmallDisk(const wchar_t* verb, const std::wstring& folder, unsigned kib) {
-  std::wstring script = Wide(BENCH_TOOLS) + L"/small-disk";
-  std::replace(script.begin(), script.end(), L'/', L'\\');
-  std::wstring done = folder + L".done";
-  DeleteFileW(done.c_str());
-  auto unix = [](const std::wstring& path) {
-    std::wstring unixPath = Wide(BENCH_DRIVE_C) + path.substr(2);
-    std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
-    return L"\"" + unixPath + L"\"";
-  };
-  std::wstring command = L"\"Z:" + script + L"\" " + verb + L" " + unix(folder) + L" " +
-                         std::to_wstring(kib) + L" " + unix(done);
-  Process process = Start(command);
-  if (!process.started) return;  // Start has failed the test with the error
-  WaitExit(process);
-  DWORD start = GetTickCount();
-  while (!Exists(done) && GetTickCount() - start < kPatienceMs) Sleep(20);
-  if (!Exists(done))
-    ADD_FAILURE() << "The bench's small-disk helper did not finish within " << kPatienceMs
-                  << " ms: " << Narrow(command);
-  DeleteFileW(done.c_str());
+  RunUnixHelper(L"small-disk",
+                std::wstring(verb) + L" " + QuotedUnixPath(folder) + L" " + std::to_wstring(kib),
+                folder + L".done");
 }
 
 ULARGE_INTEGER DiskSpace(const std::wstring& folder, bool total) {
