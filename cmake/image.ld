@@ -3,7 +3,12 @@
  template (.tls) inside .data and the unwind codes (.xdata) inside .rdata, so
  that none of them takes a 512-byte page of the file of its own. The loader
  and the start-up code find each of them by address, not by section name.
- .pdata stays a section: ld fills the exception directory from it. */
+ .pdata stays a section: ld fills the exception directory from it. The import
+ tables (.idata$*) lie at the end of .rdata, as other linkers put them: the
+ loader makes the import address table writable while it binds it (its
+ directory says where), and the table's own 512-byte page is saved. ld fills
+ the import directory only for a section named .idata, so
+ load-config-directory.sh sets it from __import_descriptors_start/_end. */
 
 /* Default linker script, for normal executables */
 /* Copyright (C) 2014-2023 Free Software Foundation, Inc.
@@ -117,7 +122,24 @@ SECTIONS
     __rt_psrelocs_start = .;
     KEEP(*(.rdata_runtime_pseudo_reloc))
     __rt_psrelocs_end = .;
-  }
+    . = ALIGN(4);
+
+    /* This cannot currently be handled with grouped sections.
+	See pep.em:sort_sections.  */
+    __import_descriptors_start = .;
+    KEEP (SORT(*)(.idata$2))
+    KEEP (SORT(*)(.idata$3))
+    /* These zeroes mark the end of the import list.  */
+    LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
+    __import_descriptors_end = .;
+    . = ALIGN(8);
+    KEEP (SORT(*)(.idata$4))
+    __IAT_start__ = .;
+    SORT(*)(.idata$5)
+    __IAT_end__ = .;
+    KEEP (SORT(*)(.idata$6))
+    KEEP (SORT(*)(.idata$7))
+    }
   __rt_psrelocs_size = __rt_psrelocs_end - __rt_psrelocs_start;
   ___RUNTIME_PSEUDO_RELOC_LIST_END__ = .;
   __RUNTIME_PSEUDO_RELOC_LIST_END__ = .;
@@ -150,22 +172,6 @@ SECTIONS
      *(.drectve)
      *(.note.GNU-stack)
      *(.gnu.lto_*)
-  }
-  .idata BLOCK(__section_alignment__) :
-  {
-    /* This cannot currently be handled with grouped sections.
-	See pep.em:sort_sections.  */
-    KEEP (SORT(*)(.idata$2))
-    KEEP (SORT(*)(.idata$3))
-    /* These zeroes mark the end of the import list.  */
-    LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
-    . = ALIGN(8);
-    KEEP (SORT(*)(.idata$4))
-    __IAT_start__ = .;
-    SORT(*)(.idata$5)
-    __IAT_end__ = .;
-    KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
   }
   .endjunk BLOCK(__section_alignment__) :
   {

@@ -16,6 +16,11 @@ trap 'rm -f "$image"; echo "load-config-directory.sh: $image not patched, remove
 address=$(sed -n 's/^ *0x\([0-9a-fA-F]*\) *_load_config_used$/\1/p' "$map")
 size=$(sed -n '/^ *\.rdata\$_load_config_used$/{n;s/^ *0x[0-9a-fA-F]* *0x\([0-9a-fA-F]*\) .*/\1/p;}' "$map")
 [ -n "$address" ] && [ -n "$size" ] || { echo "no _load_config_used in $map" >&2; exit 1; }
+# The import descriptors lie inside .rdata (cmake/image.ld), where GNU ld does
+# not look for them: their directory is set from the script's two symbols.
+descriptors=$(sed -n 's/^ *0x\([0-9a-fA-F]*\) *__import_descriptors_start = \.$/\1/p' "$map")
+descriptors_end=$(sed -n 's/^ *0x\([0-9a-fA-F]*\) *__import_descriptors_end = \.$/\1/p' "$map")
+[ -n "$descriptors" ] && [ -n "$descriptors_end" ] || { echo "no import descriptors in $map" >&2; exit 1; }
 
 u32() { od -An -tu4 -j"$1" -N4 "$image" | tr -d ' '; }
 u64() { od -An -tu8 -j"$1" -N8 "$image" | tr -d ' '; }
@@ -36,6 +41,9 @@ le32() {
   done
 }
 { le32 "$rva"; le32 $((0x$size)); } | dd of="$image" bs=1 seek="$directory" conv=notrunc status=none
+imports=$((optional + 112 + 1 * 8))     # IMAGE_DIRECTORY_ENTRY_IMPORT
+{ le32 $((0x$descriptors - base)); le32 $((0x$descriptors_end - 0x$descriptors)); } |
+  dd of="$image" bs=1 seek="$imports" conv=notrunc status=none
 
 # The platform's checksum: the image's 16-bit words with the checksum field as
 # 0, summed with the carry folded back in, plus the file's length.
