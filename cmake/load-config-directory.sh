@@ -1,7 +1,9 @@
 #!/bin/sh
 # Points an image's load-configuration directory at its _load_config_used, as
-# lld does by itself and GNU ld 2.40 does not: the symbol's address and size
-# come from GNU ld's link map, the image base from the image's own header.
+# lld does by itself and GNU ld 2.40 does not, and its import directory at the
+# import descriptors that cmake/image.ld puts inside .rdata: the symbols'
+# addresses and sizes come from GNU ld's link map, the image base from the
+# image's own header.
 # GNU ld also writes the image's checksum, which is then made again over the
 # patched image (a signature's removal gives back an image with it).
 # Usage: load-config-directory.sh IMAGE MAP
