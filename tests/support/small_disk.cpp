@@ -23,7 +23,7 @@ void SmallDisk(const wchar_t* verb, const std::wstring& folder, unsigned kib) {
   std::wstring done = folder + L".done";
   DeleteFileW(done.c_str());
   auto unix = [](const std::wstring& path) {
-    std::wstring unixPath = Wide(BENCH_DRIVE_C) + path.substr(2);
+    std::wstring unixPath = DriveCOnUnix() + path.substr(2);
     std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
     return L"\"" + unixPath + L"\"";
   };
