@@ -11,10 +11,7 @@ wait $a; ra=$?; wait $b; rb=$?
 [ $ra -eq 0 ] && [ $rb -eq 0 ] || { echo "FAILED: a display did not start ($ra, $rb)"; exit 1; }
 da="$(cat "$scratch/a/display")"; db="$(cat "$scratch/b/display")"
 [ -n "$da" ] && [ "$da" != "$db" ] || { echo "FAILED: both benches got display '$da' / '$db'"; exit 1; }
-# Answering, not the socket's file: an Xvfb starting elsewhere on the machine
-# that tries a number already taken removes that number's file in
-# /tmp/.X11-unix as it gives up (Xvfb -displayfd keeps no lock files), while
-# the server goes on answering on its abstract socket.
+# Each answers a client (xdpyinfo), as Wine would connect to it.
 for d in "$da" "$db"; do
   xdpyinfo -display "$d" >/dev/null 2>&1 || { echo "FAILED: no server answers on $d"; exit 1; }
 done
