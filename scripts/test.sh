@@ -17,12 +17,12 @@ began=$(date +%s)
 toolchain() {  # preset, build dir, ctest arguments
   preset="$1"; tree="$2"; shift 2
   started=$(date +%s)
+  rc=0
   {
     cmake --preset "$preset" -DBUILD_TESTING=ON &&
       cmake --build --preset "$preset" -j "$build_jobs" &&
       ctest --preset "$preset" -j "$processors" "$@"
-  } >"$tree/test.log" 2>&1
-  rc=$?
+  } >"$tree/test.log" 2>&1 || rc=$?
   echo "$rc $(( $(date +%s) - started ))" >"$tree/test.result"
   return $rc
 }
