@@ -48,11 +48,14 @@ printf '%s\n' "$out" | grep -qx "display answers" || fail "the display did not a
 
 # A failed command: its exit code, the bench kept whole, its display ended.
 bench="$scratch/benches/fails"
-out="$(sh "$with_copy" "$template" "$bench" sh -c 'cat "$1/xvfb.pid" >"$1/../fails.xvfb"; exit 3' sh "$bench" 2>&1)"; rc=$?
+out="$(sh "$with_copy" "$template" "$bench" sh -c 'cat "$1/xvfb.pid" "$1/xvfb.began" >"$1/../fails.xvfb"; exit 3' \
+       sh "$bench" 2>&1)"; rc=$?
 [ $rc -eq 3 ] || fail "a failed command's exit code 3 came back as $rc"
 printf '%s\n' "$out" | grep -q "the bench is kept for a look: $bench" || fail "the kept bench was not named: $out"
 [ -f "$bench/prefix/drive_c/bench/bench-prefix" ] || fail "the failed bench was not kept"
-! kill -0 "$(cat "$scratch/benches/fails.xvfb")" 2>/dev/null || fail "the failed bench's display still runs"
+# The same process: its PID and the time it began (a PID is soon reused here).
+xvfb_pid="$(sed -n 1p "$scratch/benches/fails.xvfb")"; xvfb_began="$(sed -n 2p "$scratch/benches/fails.xvfb")"
+[ "$(cut -d' ' -f22 "/proc/$xvfb_pid/stat" 2>/dev/null)" != "$xvfb_began" ] || fail "the failed bench's display still runs"
 
 # The display ends during the run: the bench's fault, not a pass.
 bench="$scratch/benches/display-gone"
