@@ -2,10 +2,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(VERSION 3.25)
 endif()
 
-# The publisher's settings: the names the program shows and composes, its
-# icon, its window and the package manager's texts. Each is checked here, at
-# configure time; a broken rule stops the configure with a message that names
-# it. Texts are counted in UTF-16 units, as the program holds them.
+include("${CMAKE_CURRENT_LIST_DIR}/AppMessages.cmake")
+
+# The build's twelve settings: the web app's address, the build's version, and
+# the publisher's: the names the program shows and composes, its icon, its
+# window and the package manager's texts. Each is checked here, at configure
+# time; a broken rule stops the configure with a message that names it. Texts
+# are counted in UTF-16 units, as the program holds them.
 
 # Text in UTF-8 -> the number of UTF-16 units it takes, or -1 when it is no
 # valid UTF-8 (overlong forms, surrogates and code points past U+10FFFF are
@@ -60,6 +63,58 @@ function(app_check_not_device setting text)
   if(stem MATCHES "^(CON|PRN|AUX|NUL|CONIN\\$|CONOUT\\$|(COM|LPT)([0-9]|¹|²|³))$")
     message(FATAL_ERROR "${setting} must not be a device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9): '${text}'")
   endif()
+endfunction()
+
+# AppUrl: the web app's address, an https address whose path is exactly /app.
+# It stands unquoted in the browser's command line and inside a C string, so
+# blanks, quotes and backslashes are refused as well.
+function(check_app_url url)
+  if(NOT url MATCHES "^https://")
+    message(FATAL_ERROR "AppUrl must be an https address (https://host/app): ${url}")
+  endif()
+  if(url MATCHES "[ \t\r\n\"\\\\]")
+    message(FATAL_ERROR "AppUrl must not contain blanks, quotes or backslashes: ${url}")
+  endif()
+  if(url MATCHES "\\?")
+    message(FATAL_ERROR "AppUrl must have no query: ${url}")
+  endif()
+  if(url MATCHES "#")
+    message(FATAL_ERROR "AppUrl must have no fragment: ${url}")
+  endif()
+  if(NOT url MATCHES "^https://[^/]+(/.*)?$")
+    message(FATAL_ERROR "AppUrl must name a host: ${url}")
+  endif()
+  set(path "${CMAKE_MATCH_1}")
+  if(NOT path STREQUAL "/app")
+    message(FATAL_ERROR "AppUrl's path must be exactly /app, not '${path}': ${url}")
+  endif()
+endfunction()
+
+# AppVersion: the build's version, as the uninstall entry's DisplayVersion
+# shows it and the package manager compares it: one to four numbers of 0 to
+# 65535 separated by dots, without leading zeros.
+function(check_app_version version)
+  if(NOT version MATCHES "^[0-9.]+$")
+    message(FATAL_ERROR "AppVersion must hold only digits and dots: '${version}'")
+  endif()
+  if(version MATCHES "^\\.|\\.$|\\.\\.")
+    message(FATAL_ERROR "AppVersion must not begin or end with a dot, nor have two in a row: '${version}'")
+  endif()
+  string(REPLACE "." ";" numbers "${version}")
+  list(LENGTH numbers count)
+  if(count GREATER 4)
+    message(FATAL_ERROR "AppVersion must have one to four numbers, not ${count}: '${version}'")
+  endif()
+  foreach(number IN LISTS numbers)
+    if(number MATCHES "^0[0-9]")
+      message(FATAL_ERROR "AppVersion's numbers must have no leading zeros: '${version}'")
+    endif()
+    # Six digits or more is past 65535 whatever they are; fewer compare as numbers.
+    string(LENGTH "${number}" digits)
+    if(digits GREATER 5 OR number GREATER 65535)
+      message(FATAL_ERROR "AppVersion's numbers must be at most 65535: '${version}'")
+    endif()
+  endforeach()
 endfunction()
 
 # AppName: the captions, the messages, the shortcuts' file name, the entry's
@@ -314,7 +369,8 @@ endfunction()
 # checked; AppPublisher with AppBaseName prints the identifier derived from them.
 #   cmake -DAppName=<value> ... -P AppSettings.cmake
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  foreach(setting AppName AppBaseName AppPublisher AppPackageId AppIcon AppWindowSize
+  foreach(setting AppUrl AppVersion
+                  AppName AppBaseName AppPublisher AppPackageId AppIcon AppWindowSize
                   AppAboutUrl AppHelpUrl AppDescription AppLicense)
     if(DEFINED ${setting})
       if(setting STREQUAL "AppAboutUrl" OR setting STREQUAL "AppHelpUrl")
@@ -352,6 +408,13 @@ endfunction()
 # caller's of a setting's name comes before the cache entry (the test tree's
 # branded program). Sets app_icon_file, the icon's full path, for the caller.
 function(app_settings_configure settings_folder)
+  set(AppUrl "https://app.example.com/app" CACHE STRING
+      "The web app's address: https, path exactly /app, no query, no fragment")
+  set(AppVersion "1.0.0" CACHE STRING
+      "The build's version: one to four numbers of 0 to 65535 separated by dots, no leading zeros")
+  check_app_url("${AppUrl}")
+  check_app_version("${AppVersion}")
+
   set(AppName "Velmarinth Quorv" CACHE STRING "The name shown everywhere (captions, shortcuts, entry)")
   set(AppBaseName "VelmarinthQuorv" CACHE STRING "The install folder, program file, entry key and run lock")
   set(AppPublisher "Velmarinth Quorv Productions" CACHE STRING "The publisher, as the entry and the shortcuts show it")
@@ -392,6 +455,16 @@ function(app_settings_configure settings_folder)
   else()
     set(icon_words "A shortcut")
   endif()
+  # The messages' languages, the first the fallback, and the publisher's own
+  # words for them (cmake/AppMessages.cmake).
+  set(AppLanguages "en" CACHE STRING "The messages' languages (tags of res/languages), the first the fallback; 'all': every one shipped")
+  set(AppMessages "" CACHE FILEPATH "The publisher's own words for messages: lines '<tag> <key> = text'; empty: none")
+  set(skull FALSE)
+  if(icon_sum STREQUAL skull_sum)
+    set(skull TRUE)
+  endif()
+  # Also the manifest's locale lines (app_manifest_lines).
+  app_messages_configure("${settings_folder}" ${skull})
   foreach(text AppUrl AppVersion AppName AppBaseName AppPublisher AppWindowSize AppAboutUrl AppHelpUrl)
     app_c_literal("${${text}}" ${text}_literal)
   endforeach()
@@ -410,6 +483,21 @@ AppAboutUrl=@AppAboutUrl@
 AppHelpUrl=@AppHelpUrl@
 AppDescription=@description@
 AppLicense=@AppLicense@
-")
+@app_manifest_lines@")
   set(app_icon_file "${icon}" PARENT_SCOPE)
+
 endfunction()
+
+# The messages' settings checked alone (cmake -DAppLanguages=... -P), with
+# AppName's default when none is given.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND
+   (DEFINED AppLanguages OR DEFINED AppMessages))
+  if(NOT DEFINED AppLanguages)
+    set(AppLanguages en)
+  endif()
+  if(NOT DEFINED AppName)
+    set(AppName "Velmarinth Quorv")
+  endif()
+  app_messages_configure("" TRUE)
+  message(STATUS "AppLanguages accepted: ${AppLanguages}")
+endif()

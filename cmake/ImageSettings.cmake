@@ -7,8 +7,8 @@
 # image_without_runtime: the program's own image on top of them, with no C
 #   runtime at all: its own entry point (Start, in src/main.cpp) and routines
 #   (src/routines.cpp), imports from the platform's DLLs alone.
-# load_configuration_directory(target): the image's load-configuration
-#   directory, pointed at _load_config_used (src/dll_search.cpp).
+# add_image(target ...): every image built with them (the program, the
+#   branded program, the benchmark's variants and its baseline), one recipe.
 
 # The stand-ins that keep a C runtime (the recorder, timeout) link the
 # universal CRT (api-ms-win-crt-*) rather than Debian's default msvcrt.dll, and
@@ -76,11 +76,87 @@ target_link_libraries(image_without_runtime INTERFACE
 target_link_options(image_without_runtime INTERFACE
   -nostdlib -nostartfiles -Wl,-e,Start -Wl,-u,_load_config_used)
 
-# lld fills the load-configuration directory from _load_config_used itself;
-# GNU ld (2.40) leaves it empty, so the image is patched after the link from
-# the symbol's place in the link map. Both linkers write the map (the same
-# image bytes): scripts/image-size.py splits the code by it.
-function(load_configuration_directory target)
+# The program's sources, for every image built from them.
+set(image_program_sources
+  src/main.cpp
+  src/dll_search.cpp
+  src/routines.cpp
+  src/compiler_calls.cpp
+  src/layout.cpp
+  src/installer.cpp
+  src/messages.cpp
+  src/inflate.cpp
+  src/shortcut.cpp
+  src/install_record.cpp
+  src/uninstaller.cpp
+  src/install_content.cpp
+  src/run_lock.cpp
+  src/launcher.cpp
+  res/app.rc)
+list(TRANSFORM image_program_sources PREPEND "${PROJECT_SOURCE_DIR}/")
+
+# add_image(<target> [SETTINGS <folder>] [SOURCES <file>...] [WITH_RUNTIME]
+#           [DEFINITIONS <definition>...]
+#           [OUTPUT_DIRECTORY <folder>] [OUTPUT_NAME <name>] [EXCLUDE_FROM_ALL]
+#           [VARIANT_OF <program> WRAPS <symbol> [LACKS <mark>...]])
+# A GUI image of SOURCES (the program's own when none are given) with the
+# image settings, src/ and res/ and the generated settings of <folder>
+# (app_settings_configure's) on its include path, its link map beside it
+# (<target>.map) and its load-configuration directory pointed at
+# _load_config_used (src/dll_search.cpp, which SOURCES must hold).
+# WITH_RUNTIME: the universal CRT's start-up code in place of the program's
+# own entry point.
+# VARIANT_OF: <program> with the function or import <symbol> replaced by the
+# linker's --wrap with a stand-in, __wrap_<symbol>, that SOURCES define (in a
+# section of its own, so that the linker drops it when nothing calls it). The
+# linker says nothing when <symbol> names nothing any more (a function
+# renamed, its signature changed), so the variant is checked after its link
+# (cmake/check-variant.py): its bytes differ from <program>'s, its map holds
+# the stand-in, and, with GNU ld, it lacks each of LACKS, which <program>
+# holds. (lld keeps a wrapped import and every function of an object it links,
+# called or not: there the variant keeps what it replaced.) One that fails is
+# removed, so that no build goes on with a variant that replaced nothing.
+function(add_image target)
+  cmake_parse_arguments(PARSE_ARGV 1 image "WITH_RUNTIME;EXCLUDE_FROM_ALL"
+    "SETTINGS;OUTPUT_DIRECTORY;OUTPUT_NAME;VARIANT_OF;WRAPS" "SOURCES;DEFINITIONS;LACKS")
+  if(image_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "add_image(${target}): unknown arguments ${image_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT image_SOURCES)
+    set(image_SOURCES ${image_program_sources})
+  endif()
+  set(exclude "")
+  if(image_EXCLUDE_FROM_ALL)
+    set(exclude EXCLUDE_FROM_ALL)
+  endif()
+  add_executable(${target} WIN32 ${exclude} ${image_SOURCES})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/res"
+                             ${image_SETTINGS})
+  if(image_SETTINGS)
+    # windres reports no dependencies: a new icon must rebuild the resource.
+    file(STRINGS "${image_SETTINGS}/app_settings.txt" icon REGEX "^AppIcon=")
+    string(REGEX REPLACE "^AppIcon=" "" icon "${icon}")
+    set_property(SOURCE "${PROJECT_SOURCE_DIR}/res/app.rc" APPEND PROPERTY OBJECT_DEPENDS "${icon}")
+  endif()
+  target_compile_definitions(${target} PRIVATE ${image_DEFINITIONS})
+  if(image_WITH_RUNTIME)
+    target_link_libraries(${target} PRIVATE image_settings image_runtime)
+    target_link_options(${target} PRIVATE -Wl,-u,_load_config_used)
+  else()
+    target_link_libraries(${target} PRIVATE image_without_runtime)
+  endif()
+  if(image_OUTPUT_DIRECTORY)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${image_OUTPUT_DIRECTORY}")
+  endif()
+  if(image_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${image_OUTPUT_NAME}")
+  endif()
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${image_link_depends}")
+
+  # lld fills the load-configuration directory from _load_config_used itself;
+  # GNU ld (2.40) leaves it empty, so the image is patched after the link from
+  # the symbol's place in the link map. Both linkers write the map (the same
+  # image bytes): scripts/image-size.py splits the code by it.
   set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}.map")
   # Relative to the folder the link runs in, the build folder: -Wl, would
   # split a path at its commas.
@@ -88,6 +164,23 @@ function(load_configuration_directory target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
+      VERBATIM)
+  endif()
+
+  if(image_VARIANT_OF)
+    if(NOT image_WRAPS)
+      message(FATAL_ERROR "add_image(${target}): VARIANT_OF needs WRAPS, the symbol replaced")
+    endif()
+    target_link_options(${target} PRIVATE "-Wl,--wrap=${image_WRAPS}")
+    set(marks "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set(marks ${image_LACKS})
+    endif()
+    add_dependencies(${target} ${image_VARIANT_OF})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/cmake/check-variant.py"
+              "$<TARGET_FILE:${target}>" "$<TARGET_FILE:${image_VARIANT_OF}>" "${map}"
+              "__wrap_${image_WRAPS}" ${marks}
       VERBATIM)
   endif()
 endfunction()

@@ -12,8 +12,8 @@
 #
 # --settings FILE: a CMake cache file (cmake -C) in the work tree that sets
 # the publisher's settings (AppName, AppBaseName, AppPublisher, AppIcon, ...;
-# README "Settings"); every file name below is then AppBaseName's. dist/
-# always holds <AppBaseName>.settings.cmake, that file with the version
+# docs/publishing.md "Settings"); every file name below is then AppBaseName's.
+# dist/ always holds <AppBaseName>.settings.cmake, that file with the version
 # added: what the release was built with, and what a check rebuilds it with.
 # --version sets the build's AppVersion (1.0.0 when not given), refused as
 # the configure refuses it. --download-url adds the package manager's
@@ -72,7 +72,7 @@ elif [ -n "$cert$key" ]; then
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
 # The version by the configure's own rules, with its message.
-version_check="$(cmake -DAppVersion="$version" -P cmake/AppVersion.cmake 2>&1)" ||
+version_check="$(cmake -DAppVersion="$version" -P cmake/AppSettings.cmake 2>&1)" ||
   fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
 case "$download_url" in
   ""|https://?*) ;;

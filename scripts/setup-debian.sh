@@ -11,7 +11,8 @@ packages="
   imagemagick
   python3-pefile liblnk-utils python3-yaml
   osslsigncode openssl
-  softhsm2 libengine-pkcs11-openssl"
+  softhsm2 libengine-pkcs11-openssl
+  locales python3"
 # cmake, make: the build; git: the release's clean-tree check
 # mingw-w64 (gcc, windres, objdump): the default toolchain, and clang's resources
 # clang, lld: the clang preset
@@ -24,6 +25,10 @@ packages="
 # osslsigncode, openssl: scripts/release.sh and its test
 # softhsm2 (a PKCS#11 token without hardware), libengine-pkcs11-openssl (the
 #   engine through which osslsigncode reaches a token): release_test's token row
+# locales (localedef and the locale sources): the bench's display languages
+#   (tests/CMakeLists.txt's bench_locales, for languages_test)
+# python3 (its zlib): packing the messages of a build of several languages
+#   (cmake/AppMessages.cmake), also the test tree's
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -1,7 +1,9 @@
 """Writes the package manager's multi-file manifest (ManifestVersion 1.10.0)
 for one release, in the community repository's layout:
   <out>/manifests/<first letter, lower case>/<id parts>/<version>/
-    <id>.yaml, <id>.installer.yaml, <id>.locale.en-US.yaml
+    <id>.yaml, <id>.installer.yaml, <id>.locale.<AppLocale>.yaml, and
+    <id>.locale.<locale>.yaml for each other language of the build in which
+    the publisher describes the app (AppDescription.<locale>)
 
 Usage: winget-manifest.py <out-dir> <settings> <download-url> <shipped-file>
 
@@ -16,7 +18,6 @@ import sys
 import yaml
 
 MANIFEST_VERSION = "1.10.0"
-LOCALE = "en-US"
 
 
 def read_settings(path):
@@ -41,6 +42,8 @@ def write(path, manifest_type, document):
 
 def main(out_dir, settings_path, url, shipped):
     settings = read_settings(settings_path)
+    # The default locale is the first language's of the build.
+    default_locale = settings["AppLocale"]
     identifier = settings["AppPackageId"]
     version = settings["AppVersion"]
     base_name = settings["AppBaseName"]
@@ -51,7 +54,7 @@ def main(out_dir, settings_path, url, shipped):
     common = {"PackageIdentifier": identifier, "PackageVersion": version}
     write(os.path.join(folder, identifier + ".yaml"), "version", {
         **common,
-        "DefaultLocale": LOCALE,
+        "DefaultLocale": default_locale,
         "ManifestType": "version",
         "ManifestVersion": MANIFEST_VERSION,
     })
@@ -84,7 +87,7 @@ def main(out_dir, settings_path, url, shipped):
     write(os.path.join(folder, identifier + ".installer.yaml"), "installer", installer)
     locale = {
         **common,
-        "PackageLocale": LOCALE,
+        "PackageLocale": default_locale,
         "Publisher": settings["AppPublisher"],
     }
     if settings["AppAboutUrl"]:
@@ -94,11 +97,23 @@ def main(out_dir, settings_path, url, shipped):
     locale.update({
         "PackageName": settings["AppName"],
         "License": settings["AppLicense"],
-        "ShortDescription": settings["AppDescription"],
+        "ShortDescription": settings.get("AppDescription." + default_locale, settings["AppDescription"]),
         "ManifestType": "defaultLocale",
         "ManifestVersion": MANIFEST_VERSION,
     })
-    write(os.path.join(folder, identifier + ".locale." + LOCALE + ".yaml"), "defaultLocale", locale)
+    write(os.path.join(folder, identifier + ".locale." + default_locale + ".yaml"), "defaultLocale", locale)
+    # Every other language the publisher describes the app in.
+    for key, description in settings.items():
+        other_locale = key[len("AppDescription."):]
+        if not key.startswith("AppDescription.") or other_locale == default_locale:
+            continue
+        write(os.path.join(folder, identifier + ".locale." + other_locale + ".yaml"), "locale", {
+            **common,
+            "PackageLocale": other_locale,
+            "ShortDescription": description,
+            "ManifestType": "locale",
+            "ManifestVersion": MANIFEST_VERSION,
+        })
 
 
 if __name__ == "__main__":

@@ -1,3 +1,4 @@
+// Keeps the program's DLL loads to system32: its one call, and its image's load configuration.
 #include "dll_search.h"
 
 #include <windows.h>

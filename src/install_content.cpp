@@ -1,3 +1,4 @@
+// Walks the install folder's content: whether the app holds it open, what the uninstall removes.
 #include "install_content.h"
 
 #include <windows.h>

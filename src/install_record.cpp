@@ -1,3 +1,4 @@
+// Writes, takes and puts back the install record (shortcuts, entry) and the uninstall's marks.
 #include "install_record.h"
 
 #include <windows.h>
@@ -63,7 +64,9 @@ static bool WriteEntry(const wchar_t* installedProgram) {
   return written;
 }
 
-bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder) {
+bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder,
+                        unsigned* shortcutsMade) {
+  unsigned made = 0, folderBit = 1;
   for (int csidl : ShortcutFolders) {
     PathBuffer shortcut, pendingShortcut;
     if (!ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut) ||
@@ -72,7 +75,10 @@ bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installF
     if (shortcut[0] != L'\0' &&
         !CreateShortcut(shortcut, pendingShortcut, installedProgram, installFolder))
       return false;
+    if (shortcut[0] != L'\0') made += folderBit;
+    folderBit *= 2;
   }
+  if (shortcutsMade) *shortcutsMade = made;
   return WriteEntry(installedProgram);
 }
 

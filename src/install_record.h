@@ -21,8 +21,10 @@ bool ShortcutFoldersGiven();
 // so it never shows one it cannot act on. A shortcut whose path does not fit
 // is left out. False when a shell folder is not given, or a shortcut whose
 // path fits or a value of the entry could not be written; what was written
-// stays, and a new write completes it.
-bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder);
+// stays, and a new write completes it. shortcutsMade, when given, gets the
+// shortcuts written: 1 for the desktop's, 2 for the Start menu's, summed.
+bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder,
+                        unsigned* shortcutsMade = nullptr);
 
 // Deletes both shortcuts (and a shortcut left half-written beside them) and
 // the entry. False, with nothing deleted, when a shell folder is not given.

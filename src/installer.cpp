@@ -1,3 +1,4 @@
+// The install: copies the program into place, writes the install record, opens the app.
 #include "installer.h"
 
 #include <windows.h>
@@ -6,15 +7,8 @@
 #include "launcher.h"
 #include "exit_codes.h"
 #include "layout.h"
+#include "messages.h"
 #include "run_lock.h"
-
-static const wchar_t InstalledMessage[] =
-    DISPLAY_NAME L" is installed.\n\n" APP_ICON_WORDS L" is now on your Desktop and in "
-                 L"the Start Menu. Click OK to open the app.";
-static const wchar_t CopyFailedMessage[] =
-    L"Install failed: could not copy the app files.";
-static const wchar_t RecordFailedMessage[] =
-    L"Install failed: could not write the shortcuts and the uninstall entry.";
 
 // The download's mark, which would bring its security prompt to every start
 // from the shortcuts. Only this one stream, only on the whole installed path.
@@ -54,8 +48,8 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
-static int FailInstall(bool silent, const wchar_t* message) {
-  if (!silent) MessageBoxW(nullptr, message, InstallLayout::DisplayName, MB_OK | MB_ICONERROR);
+static int FailInstall(bool silent, unsigned message) {
+  ShowMessage(silent, message);
   return ExitFailed;
 }
 
@@ -79,12 +73,13 @@ static int Setup(bool silent) {
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
     return FailInstall(silent, CopyFailedMessage);
 
-  if (!WriteInstallRecord(installedProgram, installFolder))
+  unsigned shortcutsMade;
+  if (!WriteInstallRecord(installedProgram, installFolder, &shortcutsMade))
     return FailInstall(silent, RecordFailedMessage);
 
   // Unattended, the app is not opened: nobody is there to use it.
   if (silent) return ExitDone;
-  MessageBoxW(nullptr, InstalledMessage, InstallLayout::DisplayName, MB_OK | MB_ICONINFORMATION);
+  ShowMessage(silent, InstalledMessage + shortcutsMade);
   LaunchApp();
   return ExitDone;
 }

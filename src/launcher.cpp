@@ -1,3 +1,4 @@
+// Opens the web app in an app window of the first browser that starts, or else through the shell.
 #include "launcher.h"
 
 #include <windows.h>
@@ -7,28 +8,71 @@
 #include "app_settings.h"
 #include "layout.h"
 
-static const wchar_t AppUrl[] = APP_URL;
+static constexpr wchar_t AppUrl[] = APP_URL;
 
 // Edge before Chrome; Edge's "(x86)" folder first, Chrome's plain one first.
-static const wchar_t* const BrowserCandidates[] = {
+static constexpr const wchar_t* BrowserCandidates[] = {
     L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application\\msedge.exe",
     L"C:\\Program Files\\Microsoft\\Edge\\Application\\msedge.exe",
     L"C:\\Program Files\\Google\\Chrome\\Application\\chrome.exe",
     L"C:\\Program Files (x86)\\Google\\Chrome\\Application\\chrome.exe",
 };
 
-static const wchar_t BrowserCommandFormat[] =
+static constexpr wchar_t BrowserCommandFormat[] =
     L"\"%s\" --app=%s --user-data-dir=\"%s\" --window-size=" APP_WINDOW_SIZE;
 
-// Besides AppUrl the command line holds the format's own text (its three
-// "%s" not counted), 60 characters of the longest candidate and 259 of the
-// profile folder.
-static_assert(sizeof(AppUrl) / sizeof(AppUrl[0]) - 1 <=
-                  CommandCapacity - 1 - (sizeof(BrowserCommandFormat) / sizeof(wchar_t) - 1 - 6) -
-                      60 - 259,
+// The characters of a text before its NUL, each "%s" not counted when
+// skipConversions says so: for the compiler's check below.
+static constexpr unsigned LiteralLength(const wchar_t* text, bool skipConversions) {
+  unsigned length = 0;
+  for (; *text != L'\0'; ++text)
+    if (skipConversions && text[0] == L'%' && text[1] == L's')
+      ++text;
+    else
+      ++length;
+  return length;
+}
+
+static constexpr unsigned LongestCandidate() {
+  unsigned longest = 0;
+  for (const wchar_t* browser : BrowserCandidates)
+    if (LiteralLength(browser, false) > longest) longest = LiteralLength(browser, false);
+  return longest;
+}
+
+// Besides AppUrl the command line holds the format's own text, the longest
+// candidate and the longest profile folder that fits its buffer.
+static_assert(LiteralLength(AppUrl, false) <= CommandCapacity - 1 -
+                                                LiteralLength(BrowserCommandFormat, true) -
+                                                LongestCandidate() - (PathCapacity - 1),
               "AppUrl leaves no room for the browser command line");
 
-enum : unsigned { ShellStartAttempts = 3, ShellStartRetryMilliseconds = 500 };
+// A start the platform refuses is tried again, a browser's as the shell's:
+// Wine has refused one now and then, and the next candidate or the shell
+// would open the app in a browser tab, not its window.
+enum : unsigned { StartAttempts = 3, StartRetryMilliseconds = 500 };
+
+// False when every attempt was refused.
+static bool StartBrowser(const wchar_t* browser, const wchar_t* profileFolder) {
+  for (unsigned attempt = 1;; ++attempt) {
+    // CreateProcessW may write into the command line: a fresh copy each try.
+    CommandBuffer commandLine;
+    if (FormatBounded(commandLine, CommandCapacity, BrowserCommandFormat, browser, AppUrl,
+                      profileFolder) < 0)
+      return false;
+    STARTUPINFOW startupInfo = {};
+    startupInfo.cb = sizeof(startupInfo);
+    PROCESS_INFORMATION processInfo = {};
+    if (CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startupInfo, &processInfo)) {
+      CloseHandle(processInfo.hProcess);
+      CloseHandle(processInfo.hThread);
+      return true;
+    }
+    if (attempt == StartAttempts) return false;
+    Sleep(StartRetryMilliseconds);
+  }
+}
 
 void LaunchApp() {
   PathBuffer profileFolder;
@@ -36,19 +80,7 @@ void LaunchApp() {
     for (const wchar_t* browser : BrowserCandidates) {
       // INVALID_FILE_ATTRIBUTES has this bit set too: missing paths skip here.
       if (GetFileAttributesW(browser) & FILE_ATTRIBUTE_DIRECTORY) continue;
-      CommandBuffer commandLine;
-      if (FormatBounded(commandLine, CommandCapacity, BrowserCommandFormat,
-                        browser, AppUrl, profileFolder) < 0)
-        break;
-      STARTUPINFOW startupInfo = {};
-      startupInfo.cb = sizeof(startupInfo);
-      PROCESS_INFORMATION processInfo = {};
-      if (CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0,
-                         nullptr, nullptr, &startupInfo, &processInfo)) {
-        CloseHandle(processInfo.hProcess);
-        CloseHandle(processInfo.hThread);
-        return;
-      }
+      if (StartBrowser(browser, profileFolder)) return;
     }
   }
   // The shell may hand the URL to extensions that need COM; without
@@ -65,8 +97,7 @@ void LaunchApp() {
   shellStart.lpFile = AppUrl;
   shellStart.nShow = SW_SHOWNORMAL;
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  for (unsigned attempt = 1; !ShellExecuteExW(&shellStart) && attempt < ShellStartAttempts;
-       ++attempt)
-    Sleep(ShellStartRetryMilliseconds);
+  for (unsigned attempt = 1; !ShellExecuteExW(&shellStart) && attempt < StartAttempts; ++attempt)
+    Sleep(StartRetryMilliseconds);
   if (SUCCEEDED(com)) CoUninitialize();
 }

@@ -1,3 +1,4 @@
+// Composes the per-user places every mode works with (InstallLayout), within their buffers.
 #include "layout.h"
 
 #include <windows.h>

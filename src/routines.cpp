@@ -1,3 +1,4 @@
+// The program's own text routines: the bounded formatter, length and search.
 #include "routines.h"
 
 #include <stdarg.h>
@@ -9,18 +10,29 @@ unsigned TextLength(const wchar_t* text) {
   return length;
 }
 
-bool IsSameText(const wchar_t* a, const wchar_t* b) {
-  for (; *a == *b; ++a, ++b)
-    if (*a == L'\0') return true;
-  return false;
+// As AnyCase compares: found is wanted, or wanted is a letter a to z and
+// found the same letter in either case.
+static bool IsSameInAnyCase(char found, char wanted) {
+  return found == wanted || ((found | ('a' - 'A')) == wanted && wanted >= 'a' && wanted <= 'z');
 }
 
-bool ContainsText(const char* text, const char* part) {
-  for (;; ++text) {
-    unsigned matched = 0;
-    while (part[matched] != '\0' && text[matched] == part[matched]) ++matched;
-    if (part[matched] == '\0') return true;
-    if (*text == '\0') return false;
+// The text's end (its NUL) counts as a blank.
+static bool IsBlankOrEnd(char character) {
+  return static_cast<unsigned char>(character) <= ' ';
+}
+
+bool ContainsText(const char* text, const char* part, TextMatch match) {
+  for (const char* at = text;; ++at) {
+    const char* found = at;
+    const char* wanted = part;
+    while (*wanted != '\0' &&
+           (match == TextMatch::Exact ? *found == *wanted : IsSameInAnyCase(*found, *wanted)))
+      ++found, ++wanted;
+    if (*wanted == '\0' &&
+        (match != TextMatch::AnyCaseWord ||
+         ((at == text || IsBlankOrEnd(at[-1])) && IsBlankOrEnd(*found))))
+      return true;
+    if (*at == '\0') return false;
   }
 }
 

@@ -1,3 +1,4 @@
+// The run lock: one install or uninstall at a time among the user's runs.
 #include "run_lock.h"
 
 #include "layout.h"

@@ -1,3 +1,4 @@
+// Writes one shell shortcut (.lnk) through the shell's link object, whole or not at all.
 #include "shortcut.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// The uninstall: removes the shortcuts, the entry and the install folder, or says why not.
 #include "uninstaller.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include "install_content.h"
 #include "install_record.h"
 #include "layout.h"
+#include "messages.h"
 #include "run_lock.h"
 
 // A start of the interpreter the platform refuses is tried again: Wine has
@@ -54,23 +56,14 @@ static bool StartRemoval(const wchar_t* localAppData) {
 }
 
 static int SayStillOpen(bool silent) {
-  if (!silent)
-    MessageBoxW(nullptr,
-                DISPLAY_NAME L" is still open. Close its window, then uninstall again.",
-                InstallLayout::DisplayName, MB_OK | MB_ICONWARNING);
+  ShowMessage(silent, StillOpenMessage);
   return ExitFailed;
 }
 
-static void SayUninstalled(bool silent) {
-  if (!silent)
-    MessageBoxW(nullptr, DISPLAY_NAME L" has been uninstalled.", InstallLayout::DisplayName,
-                MB_OK | MB_ICONINFORMATION);
-}
+static void SayUninstalled(bool silent) { ShowMessage(silent, UninstalledMessage); }
 
 static int SayNotRemoved(bool silent) {
-  if (!silent)
-    MessageBoxW(nullptr, DISPLAY_NAME L" could not be removed.", InstallLayout::DisplayName,
-                MB_OK | MB_ICONWARNING);
+  ShowMessage(silent, NotRemovedMessage);
   return ExitFailed;
 }
 

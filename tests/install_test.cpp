@@ -293,6 +293,46 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   }
 }
 
+// A shortcut folder whose shortcut's path does not fit (from the name's
+// length: 259 characters in all fit) leaves that shortcut out, and the
+// installed message speaks only of the shortcuts made; the rest of the
+// install is whole and the app opens.
+TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
+  const size_t fits = 259 - (1 + ShortcutName().size());
+  const struct { size_t desktop, programs; } cases[] = {
+      {fits, fits}, {fits + 1, fits}, {fits, fits + 1}, {fits + 1, fits + 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("desktop folder of " + std::to_string(c.desktop) + " characters, Start menu's of " +
+                 std::to_string(c.programs));
+    UseLocalAppData(L"");
+    bench::DeleteUninstallKey();
+    bench::ClearRecorderLog();
+    std::wstring root = CaseFolder() + L"\\";
+    const struct { const wchar_t* value; size_t length; std::wstring* folder; } shellFolders[] = {
+        {L"Desktop", c.desktop, &folders.desktop}, {L"Programs", c.programs, &folders.programs}};
+    for (const auto& f : shellFolders) {
+      *f.folder = root + f.value + std::wstring(f.length - root.size() - wcslen(f.value), L'n');
+      bench::MakeFolders(*f.folder);
+      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
+                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+                                f.value, REG_SZ, f.folder->c_str(),
+                                static_cast<DWORD>((f.folder->size() + 1) * sizeof(wchar_t))),
+                ERROR_SUCCESS);
+    }
+    const bool desktop = c.desktop == fits, startMenu = c.programs == fits;
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
+    ASSERT_STARTED(outcome);
+    EXPECT_BOX(outcome, InstalledTextWith(desktop, startMenu), bench::BoxIcon::Information);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+    if (desktop) ExpectShortcut(DesktopShortcut());
+    if (startMenu) ExpectShortcut(StartMenuShortcut());
+    EXPECT_EQ(bench::FilesIn(folders.desktop).size(), desktop ? 1u : 0u);
+    EXPECT_EQ(bench::FilesIn(folders.programs).size(), startMenu ? 1u : 0u);
+    ExpectUninstallEntry();
+  }
+}
+
 // A shortcut that cannot be written: the install says so and exits 1
 // instead of promising it, opens nothing, and once the cause is gone the
 // download again completes it. A desktop folder on a drive that does not

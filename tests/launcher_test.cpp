@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <thread>
+
 namespace {
 
 const std::wstring kAppUrl = L"" BENCH_APP_URL;
@@ -102,6 +104,68 @@ TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
     else
       ExpectBrowserStart(start, c.expectedCandidate, CaseFolder());
     EXPECT_FALSE(bench::Exists(ProfileFolder())) << "the launcher creates no profile folder";
+  }
+}
+
+// A browser whose start the platform refuses for a moment is tried again,
+// before the next candidate and the shell: it is held open by the test without
+// read sharing, which refuses its start, and let go a moment after the
+// installed message is closed (the app's start comes right after that), or
+// only once the run has ended. The install's message is the moment the test
+// knows: nothing else tells it when the program tries its first start.
+TEST_F(LauncherTest, RefusedStartIsTriedAgain) {
+  const DWORD kUntilTheEnd = INFINITE;
+  const struct { const char* what; Placed placed[4]; DWORD heldMs; int expectedCandidate; } cases[] = {
+      {"held for a moment: that browser", {Browser, Nothing, Nothing, Nothing}, 300, 0},
+      {"held for a moment, another there: still the first", {Browser, Browser, Nothing, Nothing},
+       300, 0},
+      {"held beyond the tries: the next candidate", {Browser, Browser, Nothing, Nothing},
+       kUntilTheEnd, 1},
+      {"held beyond the tries, no other: the shell", {Browser, Nothing, Nothing, Nothing},
+       kUntilTheEnd, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::RemoveBrowserCandidates();
+    bench::ClearRecorderLog();
+    folders = bench::EnterSandbox(L"LauncherTest.refused" + std::to_wstring(&c - cases));
+    std::wstring download = Download();
+    for (int i = 0; i < 4; ++i) Place(i, c.placed[i]);
+    HANDLE held = CreateFileW(bench::kBrowserCandidates[0], GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the bench could not hold the browser";
+
+    bench::Process process = bench::Start(bench::QuotedProgram(download, L""), CaseFolder().c_str());
+    ASSERT_STARTED(process);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
+    std::thread release;
+    if (c.heldMs != kUntilTheEnd)
+      release = std::thread([held, &c] {
+        Sleep(c.heldMs);
+        CloseHandle(held);
+      });
+    if (box.window != nullptr) bench::CloseMessageBox(box.window);
+    DWORD exitCode = bench::WaitExit(process);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    if (release.joinable())
+      release.join();
+    else
+      CloseHandle(held);
+    EXPECT_EQ(bench::Narrow(box.text), kInstalledText);
+    EXPECT_EQ(exitCode, 0u);
+
+    std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
+    Sleep(300);  // a second start, which must not come, would show by now
+    starts = bench::RecordedStarts();
+    if (starts.size() != 1u) {
+      ADD_FAILURE() << "the app must be opened exactly once, was " << starts.size() << " times";
+      continue;
+    }
+    if (c.expectedCandidate < 0)
+      ExpectShellOpened(starts[0]);
+    else
+      ExpectBrowserStart(starts[0], c.expectedCandidate, CaseFolder());
   }
 }
 

@@ -74,6 +74,12 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
       {"quotes inside an unquoted name, then /app", L"x\"a b\"y /app", Seen::OpenOnly},
       {"/app after characters beyond ASCII inside an unquoted name",
        L"C:\\D\u00e9j\u00e0/app\\setup.exe", Seen::Install},
+      // The ANSI command line has a '"' for the fullwidth quote (U+FF02),
+      // which would end the quoted name before " /app".
+      {"a fullwidth quote ends no quoted name", L"\"{program}\uFF02 /app", Seen::Install},
+      // The tail is searched as the ANSI code page has it, where the fullwidth
+      // slash (U+FF0F) is a '/'.
+      {"a fullwidth slash in the tail", L"\"{program}\" \uFF0Fapp", Seen::OpenOnly},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,6 +103,67 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
       EXPECT_FALSE(bench::Exists(installFolder)) << "a run that only opens the app installed";
     }
   }
+}
+
+// A file's name is never a switch: a fullwidth quote and slash (U+FF02,
+// U+FF0F), which the ANSI command line has as '"' and '/', in the name of the
+// downloaded file or of its folder, the file started as a double-click starts
+// it (its path quoted, no tail): a plain install each, with its message and
+// the app opened.
+TEST_F(ModeTest, FullwidthQuotesAndSlashesInTheNameAreNoSwitches) {
+  const std::wstring base = bench::kBaseName;
+  const struct { const char* what; std::wstring folder, file; } cases[] = {
+      {"uninstall in the file's name", L"Down loads", base + L"\uFF02 \uFF0Funinstall \uFF02.exe"},
+      {"app in the file's name", L"Down loads", base + L"\uFF02 \uFF0Fapp \uFF02.exe"},
+      {"silent in the file's name", L"Down loads", base + L"\uFF02 \uFF0Fsilent \uFF02.exe"},
+      {"uninstall and silent in the file's name", L"Down loads",
+       base + L"\uFF02 \uFF0Funinstall \uFF0Fsilent \uFF02.exe"},
+      {"uninstall in the folder's name", L"setup\uFF02 \uFF0Funinstall \uFF02", ProgramName()},
+      {"app in the folder's name", L"setup\uFF02 \uFF0Fapp \uFF02", ProgramName()},
+      {"silent in the folder's name", L"setup\uFF02 \uFF0Fsilent \uFF02", ProgramName()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    folders = bench::EnterSandbox(L"ModeTest.fullwidth" + std::to_wstring(&c - cases));
+    std::wstring folder = CaseFolder() + L"\\" + c.folder;
+    bench::MakeFolders(folder);
+    std::wstring program = folder + L"\\" + c.file;
+    bench::CopyProgram(bench::ProgramUnderTest(), program);
+    bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(program, L""));
+    ASSERT_STARTED(outcome);
+    bool installed = bench::Exists(InstalledProgram());
+    EXPECT_STREQ(SeenName(Observe(outcome, installed)), SeenName(Seen::Install))
+        << "box: " << bench::Narrow(outcome.box.text) << ", installed: " << installed;
+    EXPECT_EQ(bench::Narrow(outcome.box.text), kInstalledText);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_TRUE(bench::ReadBytes(InstalledProgram()) == bench::ReadBytes(program))
+        << "the installed program is not the one started";
+    // Only after the installed message: another run opens nothing to wait for.
+    if (bench::Narrow(outcome.box.text) == kInstalledText) {
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    }
+  }
+}
+
+// The longest command line the platform starts, 32,767 characters with its
+// NUL: its tail is read whole, so a switch at its very end still counts.
+TEST_F(ModeTest, SwitchAtTheEndOfTheLongestCommandLineCounts) {
+  const size_t kLongest = 32766;
+  const std::wstring kSwitch = L"/uninstall";
+  std::wstring program = Download(std::wstring(bench::kDisplayName) + L" setup.exe");
+  std::wstring commandLine = bench::QuotedProgram(program, L"") + L' ';
+  while (commandLine.size() < kLongest - kSwitch.size())
+    commandLine += commandLine.size() % 64 ? L'x' : L' ';
+  commandLine += kSwitch;
+  ASSERT_EQ(commandLine.size(), kLongest);
+  bench::Process process = bench::Start(commandLine, nullptr, 0, program.c_str());
+  bench::RunOutcome outcome = bench::AnswerAndWait(process);
+  ASSERT_STARTED(outcome);
+  EXPECT_EQ(outcome.exitCode, 0u);
+  EXPECT_STREQ(SeenName(Observe(outcome, bench::Exists(InstalledProgram()))),
+               SeenName(Seen::Uninstall))
+      << "box: " << bench::Narrow(outcome.box.text);
 }
 
 // Unquoted, with forward slashes, and a folder named "app" in it: the whole

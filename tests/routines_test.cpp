@@ -1,7 +1,7 @@
 // The program's own text routines, by table: FormatBounded's "%s" takes a
 // wide string copied exactly, a text never goes past its capacity and one that
-// does not fit leaves the empty string; length, comparison and search as their
-// callers rely on them.
+// does not fit leaves the empty string; length and search (exact, in any
+// letter case, as a word) as their callers rely on them.
 #include <stdio.h>
 #include <wchar.h>
 #include <windows.h>
@@ -80,27 +80,50 @@ void OtherRoutines() {
   Check(TextLength(L"") == 0, "TextLength of the empty text");
   Check(TextLength(L"C:\\a b\u00e9") == 7, "TextLength counts characters, not bytes");
 
-  struct { const wchar_t *a, *b; bool same; const char* what; } sameCases[] = {
-      {L"", L"", true, "IsSameText: two empty texts"},
-      {L"abc", L"abc", true, "IsSameText: equal"},
-      {L"abc", L"abC", false, "IsSameText: letter case counts"},
-      {L"abc", L"ab", false, "IsSameText: a prefix is not the text"},
-      {L"ab", L"abc", false, "IsSameText: nor the longer text"},
-  };
-  for (const auto& c : sameCases) Check(IsSameText(c.a, c.b) == c.same, c.what);
+  const TextMatch exact = TextMatch::Exact, anyCase = TextMatch::AnyCase,
+                  word = TextMatch::AnyCaseWord;
+  struct { const char *text, *part; TextMatch match; bool contains; const char* what; } containsCases[] = {
+      {"/app", "/app", exact, true, "ContainsText: the whole text"},
+      {"x/apple", "/app", exact, true, "ContainsText: inside a word"},
+      {"a--/uninstall=1", "/uninstall", exact, true, "ContainsText: after other text"},
+      {"/ap", "/app", exact, false, "ContainsText: the text ends inside the part"},
+      {"/APP", "/app", exact, false, "ContainsText: case counts"},
+      {"//aapp /ap p", "/app", exact, false, "ContainsText: a partial match, then none"},
+      {"/a/app", "/app", exact, true, "ContainsText: a match after a partial one"},
+      {"", "/app", exact, false, "ContainsText: the empty text"},
+      {"", "", exact, true, "ContainsText: the empty part in the empty text"},
 
-  struct { const char *text, *part; bool contains; const char* what; } containsCases[] = {
-      {"/app", "/app", true, "ContainsText: the whole text"},
-      {"x/apple", "/app", true, "ContainsText: inside a word"},
-      {"a--/uninstall=1", "/uninstall", true, "ContainsText: after other text"},
-      {"/ap", "/app", false, "ContainsText: the text ends inside the part"},
-      {"/APP", "/app", false, "ContainsText: case counts"},
-      {"//aapp /ap p", "/app", false, "ContainsText: a partial match, then none"},
-      {"/a/app", "/app", true, "ContainsText: a match after a partial one"},
-      {"", "/app", false, "ContainsText: the empty text"},
-      {"", "", true, "ContainsText: the empty part in the empty text"},
+      {"/SiLeNt", "/silent", anyCase, true, "any case: letters in either case"},
+      {"x/SILENTLY=1", "/silent", anyCase, true, "any case: inside a word"},
+      {"/silen", "/silent", anyCase, false, "any case: the text ends inside the part"},
+      {"/sil3nt", "/silent", anyCase, false, "any case: a digit is no letter"},
+      {"/silent", "/SILENT", anyCase, false, "any case: upper case in the part matches only itself"},
+      // Bytes that differ from a letter by the case bit alone: '@' and 'A',
+      // '[' and '{', and the ANSI code page's letters beyond ASCII.
+      {"@", "`", anyCase, false, "any case: '@' is not '`' in upper case"},
+      {"[", "{", anyCase, false, "any case: '[' is not '{' in upper case"},
+      {"\xC9", "\xE9", anyCase, false, "any case: letters beyond ASCII compared exactly"},
+      {"/s/SS", "/ss", anyCase, true, "any case: a match after a partial one"},
+
+      {"/S", "/s", word, true, "word: the whole text"},
+      {"/q /S", "/s", word, true, "word: after a blank, at the end"},
+      {"/S /q", "/s", word, true, "word: at the start, before a blank"},
+      {"a\t/VerySilent\tb", "/verysilent", word, true, "word: tabs around it"},
+      {"a\x01/q\x1f", "/q", word, true, "word: control characters count as blanks"},
+      {"/Sample", "/s", word, false, "word: the part begins a longer word"},
+      {"/Sx", "/s", word, false, "word: one letter after it"},
+      {"x/S", "/s", word, false, "word: the part ends a longer word"},
+      {"/uninstall/S", "/s", word, false, "word: glued to the word before it"},
+      {"\"/S\"", "/s", word, false, "word: quotes are not blanks"},
+      {"/S=1", "/s", word, false, "word: a sign after it"},
+      {"/Sx /S", "/s", word, true, "word: a later match that stands alone"},
+      {"x/S /s", "/s", word, true, "word: after one that does not"},
+      {"", "", word, true, "word: the empty part in the empty text"},
+      {"ab", "", word, false, "word: the empty part inside a word"},
+      {"a  b", "", word, true, "word: the empty part between two blanks"},
   };
-  for (const auto& c : containsCases) Check(ContainsText(c.text, c.part) == c.contains, c.what);
+  for (const auto& c : containsCases)
+    Check(ContainsText(c.text, c.part, c.match) == c.contains, c.what);
 
   wchar_t path[] = L"C:\\a\\b\\c";
   Check(FindLast(path, L'\\') == path + 6, "FindLast: the last of several");

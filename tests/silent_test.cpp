@@ -41,6 +41,8 @@ TEST_F(SilentTest, InstallAndUpdateShowNothingAndOpenNothing) {
       {"a first install", false, L"/silent"},
       {"an update over an earlier build", true, L"/silent"},
       {"the switch inside other words", false, L"--quiet/silent=1"},
+      {"/VERYSILENT, as other tools type it", false, L"/VERYSILENT"},
+      {"/S", false, L"/S"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +119,54 @@ TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
   }
 }
 
+// The spellings deployment tools type: "/S", "/SILENT", "/VERYSILENT",
+// "/quiet", "/q" and "--silent" as words of their own (a blank or the tail's
+// end on each side), in any letter case, and "/silent" anywhere in any letter
+// case. An uninstall with nothing installed tells them apart cheaply: its
+// message box, or no window at all.
+TEST_F(SilentTest, SpellingsThatDeploymentToolsType) {
+  const struct { const char* what; const wchar_t* tail; bool silent; } cases[] = {
+      {"/S", L"/S /uninstall", true},
+      {"/s", L"/uninstall /s", true},
+      {"/SILENT", L"/uninstall /SILENT", true},
+      {"/Silent", L"/Silent /uninstall", true},
+      {"/VERYSILENT", L"/uninstall /VERYSILENT", true},
+      {"/verysilent", L"/verysilent /uninstall", true},
+      {"/quiet", L"/uninstall /quiet", true},
+      {"/QUIET", L"/QUIET /uninstall", true},
+      {"/q", L"/q /uninstall", true},
+      {"/Q", L"/uninstall /Q", true},
+      {"--silent", L"/uninstall --silent", true},
+      {"--SILENT", L"--SILENT /uninstall", true},
+      {"/S after a tab, at the tail's end", L"/uninstall\t/S", true},
+      {"/silently holds /silent", L"/uninstall /silently", true},
+      {"/SiLeNt inside other words", L"/uninstall x/SiLeNt=1", true},
+      {"/Sample", L"/Sample /uninstall", false},
+      {"/Sx", L"/uninstall /Sx", false},
+      {"x/S", L"/uninstall x/S", false},
+      {"/S glued to /uninstall", L"/uninstall/S", false},
+      {"/S=1", L"/uninstall /S=1", false},
+      {"/quietly", L"/uninstall /quietly", false},
+      {"-silent with one dash", L"/uninstall -silent", false},
+  };
+  std::wstring download = Download();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::RunOutcome outcome = bench::RunUnattended(bench::QuotedProgram(download, c.tail));
+    ASSERT_STARTED(outcome);
+    EXPECT_EQ(outcome.exitCode, 0u);
+    if (c.silent) {
+      EXPECT_TRUE(outcome.windowsShown.empty())
+          << "a window showed: " << bench::Narrow(outcome.windowsShown[0]);
+    } else if (outcome.windowsShown.empty()) {
+      ADD_FAILURE() << "no message box showed";
+    } else {
+      EXPECT_EQ(bench::Narrow(outcome.windowsShown[0]),
+                bench::Narrow(L"#32770 '" + std::wstring(bench::kDisplayName) + L"'"));
+    }
+  }
+}
+
 // "/silent" chooses no mode: with "/app", or given to the installed copy, it
 // opens the app as a start without it does, and installs nothing.
 TEST_F(SilentTest, OpeningTheAppIsUnchanged) {
@@ -126,6 +176,9 @@ TEST_F(SilentTest, OpeningTheAppIsUnchanged) {
       {"/silent /app from a download", download, L"/silent /app"},
       {"/app /silent from a download", download, L"/app /silent"},
       {"the installed copy with /silent", InstalledProgram(), L"/silent"},
+      {"/S /app from a download", download, L"/S /app"},
+      {"/app --SILENT from a download", download, L"/app --SILENT"},
+      {"the installed copy with /VERYSILENT", InstalledProgram(), L"/VERYSILENT"},
   };
   bench::CopyProgram(bench::ProgramUnderTest(), InstalledProgram());
   for (const auto& c : cases) {

@@ -9,7 +9,7 @@ failures=0
 check_setting() {  # setting, expected ("ok" or a piece of the message), value
   setting="$1"; expected="$2"; url="$3"
   case "$setting" in
-    AppUrl|AppVersion) out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/$setting.cmake" 2>&1)"; rc=$? ;;
+    AppUrl|AppVersion) out="$(cmake -D"$setting=$url" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"; rc=$? ;;
     *)  # Through a cache file, as a release's settings come: -D drops a value's end blanks.
       printf 'set(%s "%s" CACHE STRING "")\n' "$setting" "$(printf '%s' "$url" | sed 's/[\\"$]/\\&/g')" \
         >"$scratch.cache"
@@ -224,6 +224,97 @@ description "no control characters" "$(printf 'two\nlines')"
 license ok "MIT"
 license "3 to 512 UTF-16 units long, not 513" "$(printf '%0513d' 0)"
 license "3 to 512 UTF-16 units long, not 2" "no"
+
+# The messages' languages, and the publisher's own words for them, given in a
+# file of lines "<tag> <key> = text".
+languages() { check_setting AppLanguages "$@"; }
+languages ok "en"
+languages ok "de;fr;ar"
+languages ok "all"
+languages "must name shipped languages" "xx"
+languages "must name shipped languages" "DE"
+languages "must name each language once" "de;fr;de"
+own_words() {  # expected, the file's one line (AppLanguages en;de)
+  printf '# the publisher'"'"'s words\n%s\n' "$2" >"$scratch.words"
+  printf 'set(AppLanguages "en;de" CACHE STRING "")\nset(AppMessages "%s" CACHE STRING "")\n' "$scratch.words" \
+    >"$scratch.cache"
+  out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"; rc=$?
+  rm -f "$scratch.cache" "$scratch.words"
+  if [ "$1" = ok ]; then
+    [ $rc -eq 0 ] && return
+  else
+    [ $rc -ne 0 ] && printf '%s' "$out" | tr '\n' ' ' | grep -q -- "$1" && return
+  fi
+  echo "FAILED: AppMessages line '$2' should give '$1', gave (rc $rc): $out"
+  failures=$((failures + 1))
+}
+own_words ok "de uninstalled = {name} ist weg."
+own_words ok "en on_desktop = {icon} waits on your Desktop."
+own_words "de uninstalled must hold {name} 1 times, not 0" "de uninstalled = Weg."
+own_words "en on_desktop must hold {icon} 1 times, not 2" "en on_desktop = {icon} and {icon}."
+own_words "en copy_failed must hold {name} 0 times, not 1" "en copy_failed = {name} failed."
+own_words "must hold no placeholder but {name} and {icon}" "en not_removed = {name} {app} stays."
+own_words "must hold no control characters" "$(printf 'en uninstalled = {name}\tis gone.')"
+own_words "must hold no '%' or ';'" "en copy_failed = 100% failed."
+own_words "must be 1 to 300 UTF-16 units long, not 301" "en copy_failed = $(printf '%0301d' 0)"
+own_words ok "de description = Notizen in ihrem eigenen Fenster."
+own_words "de description must be 3 to 256 UTF-16 units long, not 2" "de description = ab"
+own_words "de description must hold no control characters" "$(printf 'de description = Zwei\tTeile')"
+own_words "AppMessages' lines must be" "fr uninstalled = {name} est parti."
+own_words "AppMessages' lines must be" "en goodbye = {name} says goodbye."
+# Each text may be 300 units long, but not the installed message all of
+# them make together.
+long_words="$(printf '%0290d' 0)"
+printf 'en installed = {name} %s\nen on_desktop_and_start_menu = {icon} %s\nen open_app = %s\nen skull_icon = %s\n' \
+  "$long_words" "$long_words" "$long_words" "$long_words" >"$scratch.words"
+printf 'set(AppMessages "%s" CACHE STRING "")\n' "$scratch.words" >"$scratch.cache"
+out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+rm -f "$scratch.cache" "$scratch.words"
+printf '%s' "$out" | grep -q "en's installed message must be at most 1023 UTF-16 units long" ||
+  { echo "FAILED: an installed message too long for its box was not refused: $out"; failures=$((failures + 1)); }
+# Every language's texts together within the 16 bits their starts are held
+# in: three long texts in every language are too many.
+long_words="$(printf '%0280d' 0 | sed 's/0/漢/g')"
+for file in "$source_dir"/res/languages/*.txt; do
+  tag="$(basename "$file" .txt)"
+  printf '%s copy_failed = %s\n%s record_failed = %s\n%s still_open = {name} %s\n' \
+    "$tag" "$long_words" "$tag" "$long_words" "$tag" "$long_words"
+done >"$scratch.words"
+printf 'set(AppLanguages "all" CACHE STRING "")\nset(AppMessages "%s" CACHE STRING "")\n' "$scratch.words" >"$scratch.cache"
+out="$(cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+rm -f "$scratch.cache" "$scratch.words"
+printf '%s' "$out" | grep -q "The messages of AppLanguages must be at most 65535 bytes of UTF-8 in all" ||
+  { echo "FAILED: texts past 65535 bytes were not refused: $out"; failures=$((failures + 1)); }
+languages_file_missing="$(printf 'set(AppMessages "%s" CACHE STRING "")\n' "$scratch.none" >"$scratch.cache";
+  cmake -C "$scratch.cache" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+rm -f "$scratch.cache"
+printf '%s' "$languages_file_missing" | grep -q "AppMessages must name a file" ||
+  { echo "FAILED: a missing AppMessages file was not refused: $languages_file_missing"; failures=$((failures + 1)); }
+
+# Every shipped language file complete: each message given, each with its
+# placeholders, and its locale ("all" reads and checks them all, above); a file with one
+# message missing, or its placeholder lost, is refused by name.
+rm -rf "$scratch.tree"; mkdir -p "$scratch.tree"
+cp -r "$source_dir/cmake" "$source_dir/res" "$scratch.tree/"
+for file in "$source_dir"/res/languages/*.txt; do
+  tag="$(basename "$file" .txt)"
+  grep -v '^still_open = ' "$file" >"$scratch.tree/res/languages/$tag.txt"
+  out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)"
+  printf '%s' "$out" | grep -q "res/languages/$tag.txt must give still_open" ||
+    { echo "FAILED: $tag.txt without still_open was not refused: $out"; failures=$((failures + 1)); }
+  sed 's/^\(uninstalled = .*\){name}/\1/' "$file" >"$scratch.tree/res/languages/$tag.txt"
+  out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)"
+  printf '%s' "$out" | grep -q "$tag uninstalled must hold {name} 1 times, not 0" ||
+    { echo "FAILED: $tag.txt without {name} in uninstalled was not refused: $out"; failures=$((failures + 1)); }
+  grep -v '^locale = ' "$file" >"$scratch.tree/res/languages/$tag.txt"
+  out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)"
+  printf '%s' "$out" | grep -q "res/languages/$tag.txt must give its locale" ||
+    { echo "FAILED: $tag.txt without its locale was not refused: $out"; failures=$((failures + 1)); }
+  cp "$file" "$scratch.tree/res/languages/$tag.txt"
+  out="$(cmake -DAppLanguages="$tag" -P "$scratch.tree/cmake/AppSettings.cmake" 2>&1)" ||
+    { echo "FAILED: $tag.txt as shipped was refused: $out"; failures=$((failures + 1)); }
+done
+rm -rf "$scratch.tree"
 
 # The same check guards a real configure, before any compiler is looked for.
 rm -rf "$scratch"

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Reads the built program with pefile, an independent reader, and checks the
 image: machine, subsystem, flags, entry point, relocations, exports, imports
-(the platform's DLLs alone, no C runtime), the load configuration, resources,
+(the platform's DLLs alone, no C runtime, exactly those of tests/imports.txt),
+the load configuration, resources,
 and each icon image's PNG stream. Prints every failed check.
 Usage: image_test.py [--signed] VelmarinthQuorv.exe
 (--signed: a release signed by scripts/release.sh, which must differ from the
 image only by its certificate table)
 """
+import os
 import struct
 import sys
 
@@ -80,29 +82,47 @@ if load_config.VirtualAddress:
           and pe.get_section_by_rva(load_config.VirtualAddress + LOAD_CONFIG_SIZE - 1) is holder,
           "the load configuration lies whole in a read-only section")
 
+# The imports: from the platform's DLLs alone, by name, each exactly a row of
+# tests/imports.txt marked keeps or changes (a new one fails here until it is
+# classified there, and the killer then stops before it if it changes).
 system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
-called = {
-    # SetDefaultDllDirectories: the one trace Wine can show of the DLL rule.
-    "kernel32.dll": {"GetModuleFileNameW", "CreateDirectoryW", "CopyFileW", "DeleteFileW",
-                     "GetFileAttributesW", "CreateProcessW", "CloseHandle", "MoveFileExW",
-                     "CreateFileW", "SetDefaultDllDirectories", "CompareStringOrdinal",
-                     "GetCommandLineA", "ExitProcess",
-                     "CreateMutexW", "WaitForSingleObject", "ReleaseMutex", "FindFirstFileW",
-                     "FindNextFileW", "FindClose", "RemoveDirectoryW", "SetCurrentDirectoryW"},
-    "user32.dll": {"MessageBoxW"},
-    "advapi32.dll": {"RegCreateKeyExW", "RegSetValueExW", "RegCloseKey", "RegDeleteKeyW"},
-    "shell32.dll": {"SHGetFolderPathW", "ShellExecuteExW"},
-    "ole32.dll": {"CoInitialize", "CoInitializeEx", "CoCreateInstance", "CoUninitialize"},
-}
-imported = {}
+table_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "imports.txt")
+table_name = "tests/imports.txt"
+rows = {}  # (dll, function) -> keeps, changes or any-caller
+with open(table_path, encoding="utf-8") as table:
+    for number, line in enumerate(table, 1):
+        fields = line.split("#", 1)[0].split()
+        if not fields:
+            continue
+        well_formed = (len(fields) == 3 and fields[2] == "keeps") or (
+            len(fields) == 4 and fields[2] in ("changes", "any-caller")
+            and (fields[3] == "-" or fields[3] in set("123456789")))
+        check(well_formed, f"{table_name}:{number}: a row is <dll> <function> keeps, or "
+                           f"<dll> <function> changes|any-caller <shown>: {line.strip()}")
+        if not well_formed:
+            continue
+        dll, function, what = fields[0].lower() + ".dll", fields[1], fields[2]
+        check(all(function != named for _, named in rows),
+              f"{table_name}:{number}: {function} has a row already")
+        rows[(dll, function)] = what
+imported = set()
 for entry in pe.DIRECTORY_ENTRY_IMPORT:
     dll = entry.dll.decode().lower()
     check(dll in system_dlls, f"import from {dll}: only the platform's DLLs, no C runtime")
     for symbol in entry.imports:
         check(symbol.name is not None, f"{dll} import by ordinal {symbol.ordinal}")
-        imported.setdefault(dll, set()).add(symbol.name.decode() if symbol.name else "")
-for dll, names in called.items():
-    check(names <= imported.get(dll, set()), f"{dll} lacks {sorted(names - imported.get(dll, set()))}")
+        if symbol.name:
+            check((dll, symbol.name.decode()) not in imported, f"{dll} {symbol.name.decode()} imported twice")
+            imported.add((dll, symbol.name.decode()))
+for dll, function in sorted(imported):
+    what = rows.get((dll, function))
+    check(what in ("keeps", "changes"),
+          f"imports {dll} {function}, which {table_name} does not classify: give it its row "
+          "(keeps, or changes with the argument the killer shows)" if what is None else
+          f"imports {dll} {function}, which {table_name} marks {what}, no import of the image's")
+for (dll, function), what in sorted(rows.items()):
+    check(what == "any-caller" or (dll, function) in imported,
+          f"{table_name} lists {dll} {function} ({what}), which the image does not import")
 
 # Resources: exactly one icon group (1) and its seven images, all language 1033.
 types = {t.id: t for t in pe.DIRECTORY_ENTRY_RESOURCE.entries}

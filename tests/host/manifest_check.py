@@ -49,17 +49,29 @@ def check(condition, message):
     return condition
 
 
-def read_manifest(dist):
+def other_locales(settings):
+    """The locales besides the default one in which the publisher describes the app."""
+    default = settings.get("AppLocale", "en-US")
+    return {key[len("AppDescription."):]: value for key, value in settings.items()
+            if key.startswith("AppDescription.") and key != "AppDescription." + default}
+
+
+def read_manifest(dist, settings):
     installers = glob.glob(os.path.join(dist, "manifests", "**", "*.installer.yaml"), recursive=True)
     if not check(len(installers) == 1, "not one installer file under manifests/: %s" % installers):
         return None
     folder = os.path.dirname(installers[0])
     identifier = os.path.basename(installers[0])[:-len(".installer.yaml")]
     names = {"version": identifier + ".yaml", "installer": identifier + ".installer.yaml",
-             "defaultLocale": identifier + ".locale.en-US.yaml"}
+             "defaultLocale": identifier + ".locale.%s.yaml" % settings.get("AppLocale", "en-US")}
+    for locale in other_locales(settings):
+        names["locale." + locale] = identifier + ".locale.%s.yaml" % locale
     check(sorted(os.listdir(folder)) == sorted(names.values()),
           "the manifest folder holds %s" % sorted(os.listdir(folder)))
     documents = {}
+    missing = [name for name in names.values() if not os.path.exists(os.path.join(folder, name))]
+    if not check(not missing, "the manifest has no %s" % missing):
+        return None
     for kind, name in names.items():
         with open(os.path.join(folder, name), encoding="utf-8") as f:
             header = f.readline().rstrip("\n")
@@ -70,7 +82,8 @@ def read_manifest(dist):
         check(header == SCHEMA_LINE % document.get("ManifestType"),
               "%s: the header line %r does not name the schema of ManifestType %r"
               % (name, header, document.get("ManifestType")))
-        check(document.get("ManifestType") == kind, "%s: ManifestType %r" % (name, document.get("ManifestType")))
+        check(document.get("ManifestType") == kind.split(".")[0],
+              "%s: ManifestType %r" % (name, document.get("ManifestType")))
         check(document.get("ManifestVersion") == "1.10.0",
               "%s: ManifestVersion %r" % (name, document.get("ManifestVersion")))
         check(document.get("PackageIdentifier") == identifier, "%s: another PackageIdentifier" % name)
@@ -80,7 +93,7 @@ def read_manifest(dist):
 def release(dist, version, url, settings_path):
     settings = read_settings(settings_path)
     base_name = settings["AppBaseName"]
-    manifest = read_manifest(dist)
+    manifest = read_manifest(dist, settings)
     if not manifest:
         return
     folder, identifier, documents = manifest
@@ -117,11 +130,20 @@ def release(dist, version, url, settings_path):
         for name, value in entry.items():
             check(own.get(name) != value, "AppsAndFeaturesEntries repeats the manifest's own %s %r" % (name, value))
     expected_locale = {"PackageName": settings["AppName"], "Publisher": settings["AppPublisher"],
-                       "License": settings["AppLicense"], "ShortDescription": settings["AppDescription"],
+                       "License": settings["AppLicense"],
+                       "ShortDescription": settings.get("AppDescription." + settings.get("AppLocale", "en-US"),
+                                                        settings["AppDescription"]),
+                       "PackageLocale": settings.get("AppLocale", "en-US"),
                        "PublisherUrl": settings["AppAboutUrl"] or None,
                        "PublisherSupportUrl": settings["AppHelpUrl"] or None}
     for name, expected in expected_locale.items():
         check(locale.get(name) == expected, "the locale's %s is %r, not %r" % (name, locale.get(name), expected))
+    check(documents["version"].get("DefaultLocale") == expected_locale["PackageLocale"],
+          "DefaultLocale %r" % documents["version"].get("DefaultLocale"))
+    for other, description in other_locales(settings).items():
+        document = documents["locale." + other]
+        check(document.get("PackageLocale") == other and document.get("ShortDescription") == description,
+              "the locale %s: %r, %r" % (other, document.get("PackageLocale"), document.get("ShortDescription")))
     with open(os.path.join(dist, "SHA256SUMS"), encoding="utf-8") as f:
         listed = {line.split("  ", 1)[1].rstrip("\n") for line in f}
     shipped_files = {os.path.relpath(os.path.join(top, name), dist)
@@ -134,8 +156,9 @@ def release(dist, version, url, settings_path):
 
 
 def entry(dist, reg_output, local_app_data, settings_path):
-    base_name = read_settings(settings_path)["AppBaseName"]
-    manifest = read_manifest(dist)
+    settings = read_settings(settings_path)
+    base_name = settings["AppBaseName"]
+    manifest = read_manifest(dist, settings)
     if not manifest:
         return
     installer = manifest[2]["installer"]

@@ -43,7 +43,15 @@ set(AppAboutUrl "https://acme.example.com/notes" CACHE STRING "")
 set(AppHelpUrl "https://acme.example.com/notes/help" CACHE STRING "")
 set(AppDescription "Acme's notes, in their own window." CACHE STRING "")
 set(AppLicense "MIT" CACHE STRING "")
+set(AppLanguages "de;en;fr" CACHE STRING "")
+set(AppMessages "branding/notes-words.txt" CACHE FILEPATH "")
 SETTINGS
+# German first: the manifest's default locale; French described too, English
+# not (AppDescription is the default locale's only when it has none of its own).
+cat >"$repo/branding/notes-words.txt" <<WORDS
+de description = Acmes Notizen, in ihrem eigenen Fenster.
+fr description = Les notes d’Acme, dans leur propre fenêtre.
+WORDS
 # What the release must make of it (the identifier derived from the publisher).
 cat >"$scratch/brand.txt" <<EXPECTED
 AppName=$brand_name
@@ -54,6 +62,9 @@ AppAboutUrl=https://acme.example.com/notes
 AppHelpUrl=https://acme.example.com/notes/help
 AppDescription=Acme's notes, in their own window.
 AppLicense=MIT
+AppLocale=de-DE
+AppDescription.de-DE=Acmes Notizen, in ihrem eigenen Fenster.
+AppDescription.fr-FR=Les notes d’Acme, dans leur propre fenêtre.
 EXPECTED
 printf 'set(AppVersion "9.9" CACHE STRING "")\n' >"$repo/branding/versioned.cmake"
 (cd "$repo" && git init -q && git add -A &&

@@ -14,6 +14,16 @@ inline const std::string kDisplayNameText = bench::Narrow(bench::kDisplayName);
 inline const std::string kInstalledText =
     bench::Narrow(std::wstring(bench::kDisplayName) + L" is installed.\n\n" + bench::kShortcutWords +
                   L" is now on your Desktop and in the Start Menu. Click OK to open the app.");
+// The installed message when a shortcut was left out (its path does not fit):
+// it speaks of the shortcuts made only.
+inline std::string InstalledTextWith(bool desktop, bool startMenu) {
+  std::wstring where = desktop && startMenu ? L" is now on your Desktop and in the Start Menu. "
+                       : desktop            ? L" is now on your Desktop. "
+                                            : L" is now in the Start Menu. ";
+  return bench::Narrow(std::wstring(bench::kDisplayName) + L" is installed.\n\n" +
+                       (desktop || startMenu ? bench::kShortcutWords + where : L"") +
+                       L"Click OK to open the app.");
+}
 inline const std::string kCopyFailedText = "Install failed: could not copy the app files.";
 inline const std::string kUninstalledText =
     bench::Narrow(std::wstring(bench::kDisplayName) + L" has been uninstalled.");

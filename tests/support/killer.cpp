@@ -17,15 +17,9 @@ struct Watched {
   bool fromAnyCaller;    // counted whoever calls it, not only the program's image
 };
 
+// tests/imports.txt's rows that change something.
 const Watched kWatched[] = {
-    {L"kernel32", "CreateDirectoryW", 1, false}, {L"kernel32", "CopyFileW", 2, false},
-    {L"kernel32", "MoveFileExW", 2, false},      {L"kernel32", "DeleteFileW", 1, false},
-    {L"kernel32", "RemoveDirectoryW", 1, false}, {L"kernel32", "SetFileAttributesW", 1, false},
-    {L"kernel32", "CreateFileW", 1, false},      {L"kernel32", "WriteFile", 0, true},
-    {L"kernel32", "CreateProcessW", 2, false},   {L"advapi32", "RegCreateKeyExW", 2, false},
-    {L"advapi32", "RegSetValueExW", 2, false},   {L"advapi32", "RegDeleteKeyW", 2, false},
-    {L"advapi32", "RegDeleteKeyValueW", 3, false}, {L"advapi32", "RegDeleteValueW", 2, false},
-    {L"user32", "MessageBoxW", 2, false},        {L"shell32", "ShellExecuteExW", 0, false},
+#include "watched_calls.h"
 };
 
 struct Breakpoint {

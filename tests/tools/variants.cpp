@@ -1,7 +1,8 @@
 // The benchmark's own builds of the program, each with one part of the
 // install left out or changed, and the tests' builds that show what a part
 // prevents, bound in by the linker's --wrap (see tests/CMakeLists.txt): the
-// program's sources stay as they ship.
+// program's sources stay as they ship. A stand-in that binds to nothing fails
+// the build (cmake/check-variant.py).
 #include <windows.h>
 #include <objbase.h>
 
@@ -28,7 +29,11 @@ LSTATUS(WINAPI* __wrap___imp_RegSetValueExW)(HKEY, LPCWSTR, DWORD, DWORD, const 
 #elif defined(WITHOUT_LAUNCH)
 extern "C" void __wrap__Z9LaunchAppv() {}
 #elif defined(WITHOUT_RUN_LOCK)
-extern "C" HANDLE __wrap__Z14WaitForRunLockv() { return nullptr; }
+// No run lock to be had, so none is waited for or held.
+static HANDLE WINAPI NoRunLock(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR) { return nullptr; }
+extern "C" {
+HANDLE(WINAPI* __wrap___imp_CreateMutexW)(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR) = NoRunLock;
+}
 #elif defined(COM_HELD)
 // One COM initialisation held from the first shortcut to the end of the
 // second: the shortcut function's own calls then only count up and down.
