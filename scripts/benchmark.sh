@@ -20,9 +20,8 @@ cmake --build --preset "$preset" -j "$(nproc)" >/dev/null
 echo "== $(date -u +%Y-%m-%d), $compiler, $(wine --version 2>/dev/null)"
 sha256sum "$build/VelmarinthQuorv.exe"
 /usr/bin/python3 scripts/image-size.py "$build/VelmarinthQuorv.exe" "$build/VelmarinthQuorv.map"
-bench="$build/bench"
-sh tests/bench/start "$bench" "$build/tests/timeout.exe" "$build/tests/recorder.exe"
-trap 'sh "$root/tests/bench/stop" "$bench"' EXIT
-trap 'exit 1' INT TERM HUP PIPE
-sh tests/bench/wine-run "$bench" "$build/tests/benchmark.exe" "$build/tests/baseline.exe" \
-  "$build/tests/baseline_with_runtime.exe" "$runs"
+# On a bench of its own, a copy of the tree's template (build/benches/benchmark,
+# kept if the run fails), as each test runs.
+sh tests/bench/start --at-rest "$build/bench" "$build/tests/timeout.exe" "$build/tests/recorder.exe"
+BENCH_NAME=benchmark sh tests/bench/wine-run --copy-of "$build/bench" "$build/benches" \
+  "$build/tests/benchmark.exe" "$build/tests/baseline.exe" "$build/tests/baseline_with_runtime.exe" "$runs"

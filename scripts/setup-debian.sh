@@ -7,7 +7,7 @@ packages="
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   clang lld
   googletest
-  wine wine64 xvfb
+  wine wine64 xvfb x11-utils
   imagemagick
   python3-pefile liblnk-utils python3-yaml
   osslsigncode openssl
@@ -17,7 +17,8 @@ packages="
 # mingw-w64 (gcc, windres, objdump): the default toolchain, and clang's resources
 # clang, lld: the clang preset
 # googletest: the test programs (built from /usr/src/googletest)
-# wine, wine64, xvfb: the bench; imagemagick: run.sh's pictures (import)
+# wine, wine64, xvfb: the bench; x11-utils: xdpyinfo, the bench's check that
+#   its display answers; imagemagick: run.sh's pictures (import)
 # python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
 # python3-yaml: the package manager's manifest (scripts/winget-manifest.py, run by
 #   release.sh --download-url) and release_test's reader of it (manifest_check.py)

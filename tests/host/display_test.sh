@@ -11,7 +11,8 @@ wait $a; ra=$?; wait $b; rb=$?
 [ $ra -eq 0 ] && [ $rb -eq 0 ] || { echo "FAILED: a display did not start ($ra, $rb)"; exit 1; }
 da="$(cat "$scratch/a/display")"; db="$(cat "$scratch/b/display")"
 [ -n "$da" ] && [ "$da" != "$db" ] || { echo "FAILED: both benches got display '$da' / '$db'"; exit 1; }
+# Each answers a client (xdpyinfo), as Wine would connect to it.
 for d in "$da" "$db"; do
-  [ -e "/tmp/.X11-unix/X${d#:}" ] || { echo "FAILED: no server listens on $d"; exit 1; }
+  xdpyinfo -display "$d" >/dev/null 2>&1 || { echo "FAILED: no server answers on $d"; exit 1; }
 done
 echo "two displays at once: $da and $db"

@@ -2,9 +2,12 @@
 # An independent reader (liblnk's lnkinfo) reads the desktop shortcut that
 # the install test left in C:\bench\artifacts\<base name>, with the paths it
 # expected and the publisher as its description.
-# Usage: lnkinfo_test.sh <bench-dir> <AppBaseName> <AppPublisher>
+# Usage: lnkinfo_test.sh <the install test's bench-dir> <AppBaseName> <AppPublisher>
+# (bench/with-copy keeps C:\bench\artifacts as <bench-dir>/artifacts once the
+# test passed; a bench kept whole has it in its prefix)
 set -u
-artifacts="$1/prefix/drive_c/bench/artifacts/$2"; publisher="$3"
+artifacts="$1/artifacts/$2"; publisher="$3"
+[ -d "$artifacts" ] || artifacts="$1/prefix/drive_c/bench/artifacts/$2"
 link="$artifacts/desktop.lnk"
 [ -f "$link" ] || { echo "FAILED: no shortcut at $link (did install_test run?)"; exit 1; }
 program="$(sed -n 1p "$artifacts/desktop.expected")"

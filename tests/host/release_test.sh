@@ -300,7 +300,15 @@ fi
 # whose system CA bundle is the test CA (needs root), and with a sudo that
 # runs its command where there is none.
 check="$scratch/check"; mkdir -p "$check/bin"
-printf '#!/bin/sh\nexec "$@"\n' >"$check/bin/sudo"; chmod +x "$check/bin/sudo"
+# Its apt-get waits for the package lock that another run's (another suite's
+# check beside this one, an install) may hold, as apt does when told to:
+# refused at once, the check would fail for a reason not its own.
+cat >"$check/bin/sudo" <<'SUDO'
+#!/bin/sh
+if [ "$1" = apt-get ]; then shift; exec apt-get -o DPkg::Lock::Timeout=300 "$@"; fi
+exec "$@"
+SUDO
+chmod +x "$check/bin/sudo"
 sed -n '/^## Checking a download/,/^## /p' "$source_dir/README.md" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' |
   sed -e "s|<this repository>|$repo|" -e "s|<the release's commit>|$(git rev-parse HEAD)|" >"$check/commands.sh"
 grep -q . "$check/commands.sh" || fail "README has no commands for checking a download"

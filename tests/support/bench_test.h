@@ -86,8 +86,10 @@ class BenchTest : public testing::Test {
     return folder + L"\\" + name;
   }
 
-  // A complete install from source; its launch is waited for, then forgotten.
+  // A complete install from source; its launch is waited for, then forgotten,
+  // as is whatever an earlier run of the case launched.
   void InstallFrom(const std::wstring& source) {
+    bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(source, L""));
     ASSERT_STARTED(outcome);
     ASSERT_EQ(outcome.exitCode, 0u);

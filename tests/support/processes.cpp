@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "files.h"
 #include "text.h"
 
 namespace bench {
@@ -15,8 +16,18 @@ std::wstring ProgramUnderTest() {
   return L"Z:" + path;
 }
 
+std::wstring DriveCOnUnix() {
+  static const std::wstring driveC = [] {
+    std::string prefix = ReadBytes(L"C:\\bench\\bench-prefix");
+    while (!prefix.empty() && (prefix.back() == '\n' || prefix.back() == '\r')) prefix.pop_back();
+    if (prefix.empty()) ADD_FAILURE() << "The bench names no prefix in C:\\bench\\bench-prefix";
+    return Wide(prefix) + L"/drive_c";
+  }();
+  return driveC;
+}
+
 std::wstring OnDriveZ(const std::wstring& path) {
-  std::wstring driveC = Wide(BENCH_DRIVE_C);
+  std::wstring driveC = DriveCOnUnix();
   std::replace(driveC.begin(), driveC.end(), L'/', L'\\');
   return L"Z:" + driveC + path.substr(2);
 }
@@ -76,7 +87,7 @@ std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail
 }
 
 std::wstring QuotedUnixPath(const std::wstring& path) {
-  std::wstring unixPath = Wide(BENCH_DRIVE_C) + path.substr(2);
+  std::wstring unixPath = DriveCOnUnix() + path.substr(2);
   std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
   return L"\"" + unixPath + L"\"";
 }

@@ -13,6 +13,10 @@ std::wstring ProgramUnderTest();
 
 // The same file as path (on drive C:) reached through drive Z:.
 std::wstring OnDriveZ(const std::wstring& path);
+// The Unix path of this bench's drive C: (no slash at its end). Each test
+// runs in a prefix of its own, a copy made for it, which names itself in
+// C:\bench\bench-prefix (tests/bench/with-copy writes it).
+std::wstring DriveCOnUnix();
 
 // How long a wait for something that is to come goes on: far beyond what a
 // slow, busy machine needs, since each wait ends as soon as it comes.

@@ -118,7 +118,7 @@ struct Profile {
 // its exit code back.
 void MakeProfile(const std::wstring& profileFolder, Profile& profile) {
   auto unix = [](const std::wstring& path) {
-    std::wstring unixPath = bench::Wide(BENCH_DRIVE_C) + path.substr(2);
+    std::wstring unixPath = bench::DriveCOnUnix() + path.substr(2);
     std::replace(unixPath.begin(), unixPath.end(), L'\\', L'/');
     return L"\"" + unixPath + L"\"";
   };
