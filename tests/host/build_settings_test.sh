@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every build setting is checked when the build is configured: each value
 # below either passes or fails with the message that names the rule it broke.
-# The icons refused are res/app.ico with one byte edit each.
+# The icons are res/app.ico with one edit each: those the build can still
+# make its seven images of pass, the others are refused.
 # Usage: build_settings_test.sh <source-dir> <scratch-dir>
 set -u
 source_dir="$1"; scratch="$2"
@@ -19,7 +20,8 @@ check_setting() {  # setting, expected ("ok" or a piece of the message), value
   if [ "$expected" = ok ]; then
     [ $rc -eq 0 ] && return
   else
-    [ $rc -ne 0 ] && printf '%s' "$out" | tr '\n' ' ' | grep -q -- "$expected" && return
+    # CMake wraps a long message: its lines are joined, its blanks squeezed.
+    [ $rc -ne 0 ] && printf '%s' "$out" | tr '\n' ' ' | tr -s ' ' | grep -q -- "$expected" && return
   fi
   echo "FAILED: $setting '$url' should give '$expected', gave (rc $rc): $out"
   failures=$((failures + 1))
@@ -182,19 +184,27 @@ struct.pack_into("<I", extra, entry(0) + 8, size + len(text))
 for i in range(1, 7):
     struct.pack_into("<I", extra, entry(i) + 12, offset(i) + len(text))
 save("extra.ico", extra)
+critical = bytearray(extra); critical[at + 4:at + 8] = b"ABCD"
+struct.pack_into(">I", critical, at + 8 + 5, zlib.crc32(b"ABCDa\0bcd"))
+save("critical.ico", critical)
 save("truncated.ico", data[:-100])
+save("empty.ico", struct.pack("<HHH", 0, 1, 0))
+save("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256"/>')
 PY
 icon ok "$source_dir/res/app.ico"
 icon ok "res/app.ico"
 icon ok "$source_dir/tests/fixtures/branded.ico"
-icon "must name an .ico file" "$icons/none.ico"
-icon "must be a PNG stream, not a bitmap" "$icons/bitmap.ico"
-icon "exactly seven entries" "$icons/six.ico"
-icon "entry 1 must be 16 x 16" "$icons/order.ico"
-icon "8-bit RGBA (colour type 6)" "$icons/rgb.ico"
-icon "only IHDR, IDAT and IEND chunks" "$icons/extra.ico"
+icon ok "$icons/order.ico"
+icon ok "$icons/extra.ico"
+icon "must name a PNG or an .ico file" "$icons/none.ico"
+icon "entry of 16 x 16 cannot be read" "$icons/bitmap.ico"
+icon "no image of 256 x 256 pixels or more (its largest is 128 x 128)" "$icons/six.ico"
+icon "the chunk IHDR is damaged" "$icons/rgb.ico"
+icon "the chunk ABCD is one that no icon reader knows" "$icons/critical.ico"
 icon "truncated" "$icons/truncated.ico"
-icon "res/pack-icon.py" "$icons/rgb.ico"
+icon "holds no image" "$icons/empty.ico"
+icon "is neither (a drawing: render it to a PNG" "$icons/drawing.svg"
+icon "give a square PNG of at least 256 x 256 pixels, or an .ico holding a 256 x 256 image" "$icons/rgb.ico"
 rm -rf "$icons"
 
 window ok "1200,850"
