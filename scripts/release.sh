@@ -76,17 +76,10 @@ elif [ -n "$cert$key" ]; then
   signing=file
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
-# What the settings file sets, as a configure reads it: AppVersion and AppIcon.
-settings_version="" settings_icon=""
-if [ -n "$settings" ]; then
-  [ -f "$settings" ] && [ -r "$settings" ] || fail "cannot read the settings file '$settings'"
-  reader="$(mktemp)"; read_out="$(mktemp)"
-  printf 'file(WRITE "%s" "${AppVersion}\n${AppIcon}\n")\n' "$read_out" >"$reader"
-  cmake -C "$settings" -P "$reader" >/dev/null 2>&1 ||
-    { rm -f "$reader" "$read_out"; fail "cmake cannot read the settings file '$settings'"; }
-  settings_version="$(sed -n 1p "$read_out")"; settings_icon="$(sed -n 2p "$read_out")"
-  rm -f "$reader" "$read_out"
-fi
+# What the settings file sets: AppVersion and AppIcon (scripts/settings-file.sh).
+. "$root/scripts/settings-file.sh"
+settings_version="" icon=""
+[ -z "$settings" ] || read_settings "$settings" "$root"
 if [ -n "$settings_version" ]; then
   [ -z "$version" ] || [ "$version" = "$settings_version" ] ||
     fail "--version $version and the settings file's AppVersion $settings_version differ; give one"
@@ -107,17 +100,6 @@ if [ -n "$changed" ]; then
   printf 'release: the work tree differs from its commit; commit or remove these first:\n%s\n' \
     "$changed" >&2
   exit 1
-fi
-# The icon the settings name, read from the settings file's folder.
-icon=""
-if [ -n "$settings_icon" ]; then
-  case "$settings_icon" in
-    /*) icon="$settings_icon" ;;
-    *) icon="$(dirname "$settings")/$settings_icon"
-       [ -e "$icon" ] || icon="$root/$settings_icon" ;;
-  esac
-  [ -f "$icon" ] && [ -r "$icon" ] ||
-    fail "cannot read the icon '$settings_icon' the settings file names (read from its folder, $(dirname "$settings"))"
 fi
 commit="$(git rev-parse HEAD)"
 commit_time="$(git log -1 --format=%ct HEAD)"
