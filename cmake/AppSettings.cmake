@@ -5,7 +5,8 @@ endif()
 # The publisher's settings: the names the program shows and composes, its
 # icon, its window and the package manager's texts. Each is checked here, at
 # configure time; a broken rule stops the configure with a message that names
-# it. Texts are counted in UTF-16 units, as the program holds them.
+# it. Texts the program holds are counted in UTF-16 units, as it holds them;
+# texts the manifest carries also in code points, as its schemas count them.
 
 # Text in UTF-8 -> the number of UTF-16 units it takes, or -1 when it is no
 # valid UTF-8 (overlong forms, surrogates and code points past U+10FFFF are
@@ -25,6 +26,24 @@ function(app_utf16_units text out)
   list(LENGTH bytes pairs)
   math(EXPR units "${units} + ${pairs}")
   set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# Text in valid UTF-8 -> the number of code points it holds.
+function(app_code_points text out)
+  string(HEX "${text}" hex)
+  string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
+  list(FILTER bytes EXCLUDE REGEX "^[89ab]")
+  list(LENGTH bytes points)
+  set(${out} ${points} PARENT_SCOPE)
+endfunction()
+
+# Fails unless text (valid UTF-8) is lowest to highest code points long, as
+# the manifest's schemas count a length.
+function(app_check_code_points setting text lowest highest)
+  app_code_points("${text}" points)
+  if(points LESS lowest OR points GREATER highest)
+    message(FATAL_ERROR "${setting} must be ${lowest} to ${highest} code points long, not ${points}: '${text}'")
+  endif()
 endfunction()
 
 # Fails unless text is valid UTF-8 of lowest to highest UTF-16 units without
@@ -51,6 +70,13 @@ function(app_check_text setting text lowest highest)
   endif()
 endfunction()
 
+# A text only the manifest carries: as app_check_text, but lowest to highest
+# code points long (its UTF-16 units do not count).
+function(app_check_manifest_text setting text lowest highest)
+  app_check_text(${setting} "${text}" 0 2147483647)
+  app_check_code_points(${setting} "${text}" ${lowest} ${highest})
+endfunction()
+
 # CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with a superscript digit) name
 # devices in every folder, in any case, also before a dot and blanks.
 function(app_check_not_device setting text)
@@ -68,6 +94,7 @@ endfunction()
 # cannot hold, no blank at either end and no dot at the end.
 function(check_app_name name)
   app_check_text(AppName "${name}" 2 64)
+  app_check_code_points(AppName "${name}" 2 256)  # the manifest's PackageName
   if(name MATCHES "[<>:\"/\\\\|?*]")
     message(FATAL_ERROR "AppName must hold none of < > : \" / \\ | ? *: '${name}'")
   endif()
@@ -113,12 +140,13 @@ endfunction()
 
 function(check_app_publisher publisher)
   app_check_text(AppPublisher "${publisher}" 2 128)
+  app_check_code_points(AppPublisher "${publisher}" 2 256)  # the manifest's Publisher
 endfunction()
 
 # The package manager's identifier: two to eight parts separated by dots,
 # each 1 to 32 characters without blanks or \ / : * ? " < > |, 128 in all.
 function(check_app_package_id id)
-  app_check_text(AppPackageId "${id}" 1 128)
+  app_check_manifest_text(AppPackageId "${id}" 1 128)
   string(HEX "${id}" hex)
   string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
   string(JOIN " " spaced ${bytes})
@@ -201,10 +229,68 @@ endfunction()
 # AppDescription, AppLicense: the manifest's ShortDescription (3 to 256) and
 # License (3 to 512), one line each.
 function(check_app_description description)
-  app_check_text(AppDescription "${description}" 3 256)
+  app_check_manifest_text(AppDescription "${description}" 3 256)
 endfunction()
 function(check_app_license license)
-  app_check_text(AppLicense "${license}" 3 512)
+  app_check_manifest_text(AppLicense "${license}" 3 512)
+endfunction()
+
+# AppCopyright: empty, or the manifest's Copyright (3 to 512), one line.
+function(check_app_copyright copyright)
+  if(NOT copyright STREQUAL "")
+    app_check_manifest_text(AppCopyright "${copyright}" 3 512)
+  endif()
+endfunction()
+
+# AppLicenseUrl, AppPackageUrl, AppPrivacyUrl: empty, or the manifest's
+# LicenseUrl, PackageUrl (the app's own page), PrivacyUrl; as the links.
+function(check_app_license_url url)
+  check_app_link(AppLicenseUrl "${url}")
+endfunction()
+function(check_app_package_url url)
+  check_app_link(AppPackageUrl "${url}")
+endfunction()
+function(check_app_privacy_url url)
+  check_app_link(AppPrivacyUrl "${url}")
+endfunction()
+
+# A tag of the manifest's (Moniker, each of Tags): 1 to 40 code points, no
+# blanks (the package manager's search and install take a moniker as one word).
+function(app_check_tag setting tag)
+  app_check_manifest_text(${setting} "${tag}" 1 40)
+  if(tag MATCHES "[ \t]")
+    message(FATAL_ERROR "${setting} must hold no blanks: '${tag}'")
+  endif()
+endfunction()
+
+# AppMoniker: empty, or the manifest's Moniker, the short name typed to install.
+function(check_app_moniker moniker)
+  if(NOT moniker STREQUAL "")
+    app_check_tag(AppMoniker "${moniker}")
+  endif()
+endfunction()
+
+# AppTags: empty, or the manifest's Tags as a CMake list ("notes;tickets"):
+# at most 16, none empty, each a tag, no two the same.
+function(check_app_tags tags)
+  if(tags STREQUAL "")
+    return()
+  endif()
+  if(tags MATCHES "^;|;;|;$")
+    message(FATAL_ERROR "AppTags must hold no empty tag: '${tags}'")
+  endif()
+  list(LENGTH tags count)
+  if(count GREATER 16)
+    message(FATAL_ERROR "AppTags must hold at most 16 tags, not ${count}: '${tags}'")
+  endif()
+  set(seen "")
+  foreach(tag IN LISTS tags)
+    app_check_tag(AppTags "${tag}")
+    if(tag IN_LIST seen)
+      message(FATAL_ERROR "AppTags must hold each tag once, not '${tag}' twice: '${tags}'")
+    endif()
+    list(APPEND seen "${tag}")
+  endforeach()
 endfunction()
 
 # Script mode, for the tests and the release command: every setting given is
@@ -212,7 +298,8 @@ endfunction()
 #   cmake -DAppName=<value> ... -P AppSettings.cmake
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(setting AppName AppBaseName AppPublisher AppPackageId AppIcon AppWindowSize
-                  AppAboutUrl AppHelpUrl AppDescription AppLicense)
+                  AppAboutUrl AppHelpUrl AppDescription AppLicense
+                  AppCopyright AppLicenseUrl AppPackageUrl AppPrivacyUrl AppTags AppMoniker)
     if(DEFINED ${setting})
       if(setting STREQUAL "AppAboutUrl" OR setting STREQUAL "AppHelpUrl")
         check_app_link(${setting} "${${setting}}")
@@ -260,6 +347,12 @@ function(app_settings_configure settings_folder)
   set(AppHelpUrl "" CACHE STRING "The support page (the entry's HelpLink); empty: none")
   set(AppDescription "" CACHE STRING "The manifest's ShortDescription; empty: today's sentence with AppName")
   set(AppLicense "Proprietary" CACHE STRING "The manifest's License")
+  set(AppCopyright "" CACHE STRING "The manifest's Copyright; empty: none")
+  set(AppLicenseUrl "" CACHE STRING "The manifest's LicenseUrl; empty: none")
+  set(AppPackageUrl "" CACHE STRING "The manifest's PackageUrl, the app's own page; empty: none")
+  set(AppPrivacyUrl "" CACHE STRING "The manifest's PrivacyUrl; empty: none")
+  set(AppTags "" CACHE STRING "The manifest's Tags, a list (notes;tickets); empty: none")
+  set(AppMoniker "" CACHE STRING "The manifest's Moniker; empty: none")
   check_app_name("${AppName}")
   check_app_base_name("${AppBaseName}")
   check_app_publisher("${AppPublisher}")
@@ -284,6 +377,12 @@ function(app_settings_configure settings_folder)
   endif()
   check_app_description("${description}")
   check_app_license("${AppLicense}")
+  check_app_copyright("${AppCopyright}")
+  check_app_license_url("${AppLicenseUrl}")
+  check_app_package_url("${AppPackageUrl}")
+  check_app_privacy_url("${AppPrivacyUrl}")
+  check_app_tags("${AppTags}")
+  check_app_moniker("${AppMoniker}")
 
   # The skull is the project's own icon; another one is not spoken of.
   file(SHA256 "${icon_file}" icon_sum)
@@ -310,6 +409,12 @@ AppAboutUrl=@AppAboutUrl@
 AppHelpUrl=@AppHelpUrl@
 AppDescription=@description@
 AppLicense=@AppLicense@
+AppCopyright=@AppCopyright@
+AppLicenseUrl=@AppLicenseUrl@
+AppPackageUrl=@AppPackageUrl@
+AppPrivacyUrl=@AppPrivacyUrl@
+AppTags=@AppTags@
+AppMoniker=@AppMoniker@
 ")
   set(app_icon_file "${icon_file}" PARENT_SCOPE)
 endfunction()

@@ -103,6 +103,7 @@ if [ -n "$changed" ]; then
 fi
 commit="$(git rev-parse HEAD)"
 commit_time="$(git log -1 --format=%ct HEAD)"
+release_date="$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y-%m-%d HEAD)"
 
 # The certificate: readable, PEM or DER, with the code-signing usage, and
 # the key that belongs to it.
@@ -203,7 +204,7 @@ else
 fi
 if [ -n "$download_url" ]; then
   /usr/bin/python3 "$root/scripts/winget-manifest.py" . "$build/generated/app_settings.txt" "$download_url" \
-    "$base_name.exe" ||
+    "$base_name.exe" "$release_date" ||
     fail "the manifest could not be written"
 fi
 # shellcheck disable=SC2046

@@ -45,6 +45,12 @@ set(AppAboutUrl "https://acme.example.com/notes" CACHE STRING "")
 set(AppHelpUrl "https://acme.example.com/notes/help" CACHE STRING "")
 set(AppDescription "Acme's notes, in their own window." CACHE STRING "")
 set(AppLicense "MIT" CACHE STRING "")
+set(AppCopyright "© 2026 Acme, Inc. 😀" CACHE STRING "")
+set(AppLicenseUrl "https://acme.example.com/notes/license" CACHE STRING "")
+set(AppPackageUrl "https://acme.example.com/notes/app" CACHE STRING "")
+set(AppPrivacyUrl "https://acme.example.com/privacy" CACHE STRING "")
+set(AppTags "notes;ünïcode;😀" CACHE STRING "")
+set(AppMoniker "acme-notes" CACHE STRING "")
 SETTINGS
 # What the release must make of it (the identifier derived from the publisher).
 cat >"$scratch/brand.txt" <<EXPECTED
@@ -56,6 +62,12 @@ AppAboutUrl=https://acme.example.com/notes
 AppHelpUrl=https://acme.example.com/notes/help
 AppDescription=Acme's notes, in their own window.
 AppLicense=MIT
+AppCopyright=© 2026 Acme, Inc. 😀
+AppLicenseUrl=https://acme.example.com/notes/license
+AppPackageUrl=https://acme.example.com/notes/app
+AppPrivacyUrl=https://acme.example.com/privacy
+AppTags=notes;ünïcode;😀
+AppMoniker=acme-notes
 EXPECTED
 printf 'set(AppVersion "9.9" CACHE STRING "")\n' >"$repo/branding/versioned.cmake"
 (cd "$repo" && git init -q && git add -A &&
@@ -220,7 +232,7 @@ signed_url="https://downloads.example.com/signed/VelmarinthQuorv.exe"
 if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key" \
      --download-url "$signed_url"; then
   cp "dist/$base.exe" "$scratch/signed.exe"
-  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url" "$settings")" ||
+  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url" "$settings" 2026-12-01)" ||
     { fail "the signed release's manifest: $signed_switch"; signed_switch=""; }
   cp -r dist "$scratch/signed"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed "dist/$base.exe" ||
@@ -255,7 +267,7 @@ version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuo
 if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
      >"$scratch/out" 2>&1; then
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
-  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url" "$settings")" ||
+  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url" "$settings" 2026-12-01)" ||
     { fail "the versioned release's manifest: $version_switch"; version_switch=""; }
   cp -r dist "$scratch/versioned"
 else
@@ -279,7 +291,7 @@ if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/note
     fail "the branded signature does not verify: $(cat "$scratch/verify")"
   grep -q -F "$brand_name" "$scratch/verify" ||
     fail "the signature's description is not '$brand_name': $(cat "$scratch/verify")"
-  brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt")" ||
+  brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt" 2026-12-01)" ||
     { fail "the branded release's manifest: $brand_switch"; brand_switch=""; }
   # The program's texts are UTF-16: read without their zero bytes.
   tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a "https://notes.example.com/app" ||
@@ -308,10 +320,11 @@ set(AppIcon "icons/harbor.png" CACHE FILEPATH "")
 set(AppUrl "https://tickets.example.org/app" CACHE STRING "")
 set(AppVersion "3.2.0" CACHE STRING "")
 SETTINGS
+harbor_url="https://tickets.example.org/download/$harbor_base.exe"
 if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings "$publisher/harbor.cmake" --version 3.2.0 \
-      --cert "$keys/signer.chain.pem" --key "$keys/signer.key") >"$scratch/out" 2>&1; then
+      --download-url "$harbor_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") >"$scratch/out" 2>&1; then
   [ -z "$(git status --porcelain --untracked-files=all)" ] || fail "the outside brand's release changed the tree"
-  [ "$(ls dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nharbor.png\n' \
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nharbor.png\n' \
       "$harbor_base" "$harbor_base" "$harbor_base" "$harbor_base" | LC_ALL=C sort)" ] ||
     fail "the outside brand's dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "the outside brand's SHA256SUMS does not check"
@@ -323,6 +336,12 @@ if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings "$publisher/h
     fail "the shipped settings set AppVersion other than once: $(cat "dist/$harbor_base.settings.cmake")"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" "dist/$harbor_base.unsigned.exe" >"$scratch/image" ||
     fail "the outside brand's image: $(cat "$scratch/image")"
+  printf 'AppName=Harbor Tide Tickets\nAppBaseName=%s\nAppPublisher=Quay & Co.\nAppPackageId=QuayCo.%s\n' \
+    "$harbor_base" "$harbor_base" >"$scratch/harbor.txt"
+  printf 'AppAboutUrl=\nAppHelpUrl=\nAppLicense=Proprietary\nAppDescription=%s\n' \
+    "Installs the Harbor Tide Tickets web app for the current user and opens it." >>"$scratch/harbor.txt"
+  harbor_manifest="$(/usr/bin/python3 "$checker" release dist 3.2.0 "$harbor_url" "$scratch/harbor.txt" 2026-12-01)" ||
+    fail "the outside brand's manifest: $harbor_manifest"
   cp -r dist "$scratch/harbor"
 else
   fail "the outside brand's release: $(cat "$scratch/out")"
