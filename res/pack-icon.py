@@ -116,7 +116,7 @@ def decoded(image, what):
     try:
         image.load()
         rgba = image.convert("RGBA")
-    except (OSError, ValueError, SyntaxError, struct.error) as error:
+    except Exception as error:  # whatever the reader finds wrong
         refuse(f"{what} cannot be read ({error}); {GIVE}")
     # A fresh image, so that nothing of the source's own (a colour profile,
     # its text) reaches the encoder.
@@ -128,7 +128,7 @@ def sources_of_png(data, path):
     check_png_chunks(data, f"'{path}'")
     try:
         image = Image.open(io.BytesIO(data))
-    except (OSError, ValueError, SyntaxError) as error:
+    except Exception as error:  # whatever the reader finds wrong
         refuse(f"'{path}' cannot be read as a PNG ({error}); {GIVE}")
     width, height = image.size
     if width != height:
@@ -154,14 +154,14 @@ def sources_of_ico(data, path):
             check_png_chunks(data[offset:offset + length], what)
     try:
         icon = IcoImagePlugin.IcoFile(io.BytesIO(data))
-    except (OSError, ValueError, SyntaxError, struct.error) as error:
+    except Exception as error:  # whatever the reader finds wrong
         refuse(f"'{path}' cannot be read as an .ico ({error}); {GIVE}")
     sources = []
     for index, entry in enumerate(icon.entry):
         what = f"'{path}' entry of {entry['width']} x {entry['height']}"
         try:
             frame = icon.frame(index)
-        except (OSError, ValueError, SyntaxError, struct.error, IndexError) as error:
+        except Exception as error:  # whatever the reader finds wrong
             refuse(f"{what} cannot be read ({error}); {GIVE}")
         image = decoded(frame, what)
         width, height = image.size
