@@ -4,11 +4,12 @@ endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/AppMessages.cmake")
 
-# The build's twelve settings: the web app's address, the build's version, and
-# the publisher's: the names the program shows and composes, its icon, its
-# window and the package manager's texts. Each is checked here, at configure
-# time; a broken rule stops the configure with a message that names it. Texts
-# are counted in UTF-16 units, as the program holds them.
+# The build's settings: the web app's address, the build's version, and the
+# publisher's: the names the program shows and composes, its icon, its window,
+# its languages and the package manager's texts. Each is checked here, at
+# configure time; a broken rule stops the configure with a message that names
+# it. Texts the program holds are counted in UTF-16 units, as it holds them;
+# texts the manifest carries also in code points, as its schemas count them.
 
 # Text in UTF-8 -> the number of UTF-16 units it takes, or -1 when it is no
 # valid UTF-8 (overlong forms, surrogates and code points past U+10FFFF are
@@ -28,6 +29,24 @@ function(app_utf16_units text out)
   list(LENGTH bytes pairs)
   math(EXPR units "${units} + ${pairs}")
   set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# Text in valid UTF-8 -> the number of code points it holds.
+function(app_code_points text out)
+  string(HEX "${text}" hex)
+  string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
+  list(FILTER bytes EXCLUDE REGEX "^[89ab]")
+  list(LENGTH bytes points)
+  set(${out} ${points} PARENT_SCOPE)
+endfunction()
+
+# Fails unless text (valid UTF-8) is lowest to highest code points long, as
+# the manifest's schemas count a length.
+function(app_check_code_points setting text lowest highest)
+  app_code_points("${text}" points)
+  if(points LESS lowest OR points GREATER highest)
+    message(FATAL_ERROR "${setting} must be ${lowest} to ${highest} code points long, not ${points}: '${text}'")
+  endif()
 endfunction()
 
 # Fails unless text is valid UTF-8 of lowest to highest UTF-16 units without
@@ -52,6 +71,13 @@ function(app_check_text setting text lowest highest)
      spaced MATCHES "(^| )ef bb bf")
     message(FATAL_ERROR "${setting} must hold no invisible or direction marks: '${text}'")
   endif()
+endfunction()
+
+# A text only the manifest carries: as app_check_text, but lowest to highest
+# code points long (its UTF-16 units do not count).
+function(app_check_manifest_text setting text lowest highest)
+  app_check_text(${setting} "${text}" 0 2147483647)
+  app_check_code_points(${setting} "${text}" ${lowest} ${highest})
 endfunction()
 
 # CON, PRN, AUX, NUL, COM0-9 and LPT0-9 (also with a superscript digit) name
@@ -123,6 +149,7 @@ endfunction()
 # cannot hold, no blank at either end and no dot at the end.
 function(check_app_name name)
   app_check_text(AppName "${name}" 2 64)
+  app_check_code_points(AppName "${name}" 2 256)  # the manifest's PackageName
   if(name MATCHES "[<>:\"/\\\\|?*]")
     message(FATAL_ERROR "AppName must hold none of < > : \" / \\ | ? *: '${name}'")
   endif()
@@ -168,12 +195,13 @@ endfunction()
 
 function(check_app_publisher publisher)
   app_check_text(AppPublisher "${publisher}" 2 128)
+  app_check_code_points(AppPublisher "${publisher}" 2 256)  # the manifest's Publisher
 endfunction()
 
 # The package manager's identifier: two to eight parts separated by dots,
 # each 1 to 32 characters without blanks or \ / : * ? " < > |, 128 in all.
 function(check_app_package_id id)
-  app_check_text(AppPackageId "${id}" 1 128)
+  app_check_manifest_text(AppPackageId "${id}" 1 128)
   string(HEX "${id}" hex)
   string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
   string(JOIN " " spaced ${bytes})
@@ -206,125 +234,22 @@ function(app_derived_package_id publisher base out)
   set(${out} "${part}.${base}" PARENT_SCOPE)
 endfunction()
 
-function(app_hex_number hex out)  # little-endian bytes -> number
-  set(value "")
-  string(LENGTH "${hex}" length)
-  while(length GREATER 0)
-    math(EXPR length "${length} - 2")
-    string(SUBSTRING "${hex}" ${length} 2 byte)
-    string(APPEND value "${byte}")
-  endwhile()
-  math(EXPR value "0x${value}")
-  set(${out} ${value} PARENT_SCOPE)
-endfunction()
-
-# AppIcon: an .ico of seven entries of 16, 24, 32, 48, 64, 128 and 256
-# pixels in that order, each a PNG stream of 8-bit RGBA (colour type 6, not
-# interlaced) with only IHDR, IDAT and IEND chunks, as res/app.ico is.
-function(check_app_icon icon)
-  set(how "make one with res/pack-icon.py (from PNGs) or res/make-icon.sh (from an SVG)")
-  if(NOT EXISTS "${icon}" OR IS_DIRECTORY "${icon}")
-    message(FATAL_ERROR "AppIcon must name an .ico file: '${icon}' is none")
+# AppIcon: a square PNG of at least 256 pixels, or any .ico; res/pack-icon.py
+# makes of it the image's seven entries (16 to 256 pixels, bare PNG streams)
+# into out, or with out empty only checks it. An .ico that already is those
+# seven entries, as res/app.ico is, passes through byte for byte.
+function(app_make_icon icon out)
+  set(arguments --check "${icon}")
+  if(NOT out STREQUAL "")
+    set(arguments "${icon}" "${out}")
   endif()
-  file(READ "${icon}" hex HEX)
-  string(LENGTH "${hex}" hex_length)
-  math(EXPR file_length "${hex_length} / 2")
-  string(SUBSTRING "${hex}" 0 12 header)
-  if(NOT header STREQUAL "000001000700")
-    message(FATAL_ERROR "AppIcon must be an .ico of exactly seven entries; ${how}: '${icon}'")
+  execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../res/pack-icon.py"
+                          ${arguments}
+                  RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    string(STRIP "${error}" error)
+    message(FATAL_ERROR "${error}")
   endif()
-  set(index 0)
-  foreach(size 16 24 32 48 64 128 256)
-    math(EXPR at "(6 + ${index} * 16) * 2")
-    if(at GREATER_EQUAL hex_length)
-      message(FATAL_ERROR "AppIcon is cut short in its directory; ${how}: '${icon}'")
-    endif()
-    string(SUBSTRING "${hex}" ${at} 32 entry)
-    string(SUBSTRING "${entry}" 0 2 width_hex)
-    string(SUBSTRING "${entry}" 2 2 height_hex)
-    string(SUBSTRING "${entry}" 4 4 colours_reserved)
-    string(SUBSTRING "${entry}" 8 8 planes_bits)
-    string(SUBSTRING "${entry}" 16 8 bytes_hex)
-    string(SUBSTRING "${entry}" 24 8 offset_hex)
-    app_hex_number("${width_hex}" width)
-    app_hex_number("${height_hex}" height)
-    if(width EQUAL 0)
-      set(width 256)
-    endif()
-    if(height EQUAL 0)
-      set(height 256)
-    endif()
-    math(EXPR entry_number "${index} + 1")
-    if(NOT width EQUAL size OR NOT height EQUAL size)
-      message(FATAL_ERROR "AppIcon's entry ${entry_number} must be ${size} x ${size} (16, 24, 32, 48, 64, 128, 256 in that order), not ${width} x ${height}; ${how}: '${icon}'")
-    endif()
-    if(NOT colours_reserved STREQUAL "0000" OR NOT planes_bits STREQUAL "01002000")
-      message(FATAL_ERROR "AppIcon's entry ${entry_number} must say 1 plane, 32 bits per pixel, no palette; ${how}: '${icon}'")
-    endif()
-    app_hex_number("${bytes_hex}" bytes)
-    app_hex_number("${offset_hex}" offset)
-    math(EXPR end "${offset} + ${bytes}")
-    if(end GREATER file_length)
-      message(FATAL_ERROR "AppIcon's entry ${entry_number} reaches past the end of the file (truncated); ${how}: '${icon}'")
-    endif()
-    math(EXPR image_at "${offset} * 2")
-    string(SUBSTRING "${hex}" ${image_at} 16 signature)
-    if(NOT signature STREQUAL "89504e470d0a1a0a")
-      message(FATAL_ERROR "AppIcon's entry ${entry_number} must be a PNG stream, not a bitmap; ${how}: '${icon}'")
-    endif()
-    # The chunks: IHDR first, then IDAT, then IEND at the entry's very end.
-    math(EXPR chunk "${offset} + 8")
-    set(expect IHDR)
-    while(TRUE)
-      math(EXPR chunk_end "${chunk} + 12")
-      if(chunk_end GREATER end)
-        message(FATAL_ERROR "AppIcon's entry ${entry_number} is cut short inside its PNG stream (truncated); ${how}: '${icon}'")
-      endif()
-      math(EXPR length_at "${chunk} * 2")
-      string(SUBSTRING "${hex}" ${length_at} 8 length_hex)
-      math(EXPR length "0x${length_hex}")
-      math(EXPR kind_at "${length_at} + 8")
-      string(SUBSTRING "${hex}" ${kind_at} 8 kind)
-      set(names 49484452 IHDR 49444154 IDAT 49454e44 IEND)
-      list(FIND names "${kind}" found)
-      if(found EQUAL -1)
-        message(FATAL_ERROR "AppIcon's entry ${entry_number} must hold only IHDR, IDAT and IEND chunks, not ${kind} (hex); ${how}: '${icon}'")
-      endif()
-      math(EXPR found "${found} + 1")
-      list(GET names ${found} name)
-      if(NOT name MATCHES "${expect}")
-        message(FATAL_ERROR "AppIcon's entry ${entry_number} must hold IHDR, then IDAT, then IEND, not ${name} there; ${how}: '${icon}'")
-      endif()
-      math(EXPR chunk "${chunk} + 12 + ${length}")
-      if(chunk GREATER end)
-        message(FATAL_ERROR "AppIcon's entry ${entry_number} is cut short inside its PNG stream (truncated); ${how}: '${icon}'")
-      endif()
-      if(name STREQUAL "IHDR")
-        math(EXPR body_at "${kind_at} + 8")
-        string(SUBSTRING "${hex}" ${body_at} 26 ihdr)
-        string(SUBSTRING "${ihdr}" 0 8 png_width)
-        string(SUBSTRING "${ihdr}" 8 8 png_height)
-        string(SUBSTRING "${ihdr}" 16 10 png_form)
-        math(EXPR png_width "0x${png_width}")
-        math(EXPR png_height "0x${png_height}")
-        if(NOT png_width EQUAL size OR NOT png_height EQUAL size)
-          message(FATAL_ERROR "AppIcon's entry ${entry_number} holds a ${png_width} x ${png_height} image, not ${size} x ${size}; ${how}: '${icon}'")
-        endif()
-        if(NOT png_form STREQUAL "0806000000")
-          message(FATAL_ERROR "AppIcon's entry ${entry_number} must be 8-bit RGBA (colour type 6), not interlaced; ${how}: '${icon}'")
-        endif()
-        set(expect IDAT)
-      elseif(name STREQUAL "IDAT")
-        set(expect "IDAT|IEND")
-      else()
-        break()
-      endif()
-    endwhile()
-    if(NOT chunk EQUAL end)
-      message(FATAL_ERROR "AppIcon's entry ${entry_number} holds bytes after its IEND chunk; ${how}: '${icon}'")
-    endif()
-    math(EXPR index "${index} + 1")
-  endforeach()
 endfunction()
 
 # AppWindowSize: the app window's width and height, each 200 to 16384.
@@ -359,10 +284,68 @@ endfunction()
 # AppDescription, AppLicense: the manifest's ShortDescription (3 to 256) and
 # License (3 to 512), one line each.
 function(check_app_description description)
-  app_check_text(AppDescription "${description}" 3 256)
+  app_check_manifest_text(AppDescription "${description}" 3 256)
 endfunction()
 function(check_app_license license)
-  app_check_text(AppLicense "${license}" 3 512)
+  app_check_manifest_text(AppLicense "${license}" 3 512)
+endfunction()
+
+# AppCopyright: empty, or the manifest's Copyright (3 to 512), one line.
+function(check_app_copyright copyright)
+  if(NOT copyright STREQUAL "")
+    app_check_manifest_text(AppCopyright "${copyright}" 3 512)
+  endif()
+endfunction()
+
+# AppLicenseUrl, AppPackageUrl, AppPrivacyUrl: empty, or the manifest's
+# LicenseUrl, PackageUrl (the app's own page), PrivacyUrl; as the links.
+function(check_app_license_url url)
+  check_app_link(AppLicenseUrl "${url}")
+endfunction()
+function(check_app_package_url url)
+  check_app_link(AppPackageUrl "${url}")
+endfunction()
+function(check_app_privacy_url url)
+  check_app_link(AppPrivacyUrl "${url}")
+endfunction()
+
+# A tag of the manifest's (Moniker, each of Tags): 1 to 40 code points, no
+# blanks (the package manager's search and install take a moniker as one word).
+function(app_check_tag setting tag)
+  app_check_manifest_text(${setting} "${tag}" 1 40)
+  if(tag MATCHES "[ \t]")
+    message(FATAL_ERROR "${setting} must hold no blanks: '${tag}'")
+  endif()
+endfunction()
+
+# AppMoniker: empty, or the manifest's Moniker, the short name typed to install.
+function(check_app_moniker moniker)
+  if(NOT moniker STREQUAL "")
+    app_check_tag(AppMoniker "${moniker}")
+  endif()
+endfunction()
+
+# AppTags: empty, or the manifest's Tags as a CMake list ("notes;tickets"):
+# at most 16, none empty, each a tag, no two the same.
+function(check_app_tags tags)
+  if(tags STREQUAL "")
+    return()
+  endif()
+  if(tags MATCHES "^;|;;|;$")
+    message(FATAL_ERROR "AppTags must hold no empty tag: '${tags}'")
+  endif()
+  list(LENGTH tags count)
+  if(count GREATER 16)
+    message(FATAL_ERROR "AppTags must hold at most 16 tags, not ${count}: '${tags}'")
+  endif()
+  set(seen "")
+  foreach(tag IN LISTS tags)
+    app_check_tag(AppTags "${tag}")
+    if(tag IN_LIST seen)
+      message(FATAL_ERROR "AppTags must hold each tag once, not '${tag}' twice: '${tags}'")
+    endif()
+    list(APPEND seen "${tag}")
+  endforeach()
 endfunction()
 
 # Script mode, for the tests and the release command: every setting given is
@@ -371,7 +354,8 @@ endfunction()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(setting AppUrl AppVersion
                   AppName AppBaseName AppPublisher AppPackageId AppIcon AppWindowSize
-                  AppAboutUrl AppHelpUrl AppDescription AppLicense)
+                  AppAboutUrl AppHelpUrl AppDescription AppLicense
+                  AppCopyright AppLicenseUrl AppPackageUrl AppPrivacyUrl AppTags AppMoniker)
     if(DEFINED ${setting})
       if(setting STREQUAL "AppAboutUrl" OR setting STREQUAL "AppHelpUrl")
         check_app_link(${setting} "${${setting}}")
@@ -379,7 +363,7 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
         # Relative to the top of the source tree, as at configure time.
         cmake_path(ABSOLUTE_PATH AppIcon BASE_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}/.." NORMALIZE
                    OUTPUT_VARIABLE icon)
-        check_app_icon("${icon}")
+        app_make_icon("${icon}" "")
       else()
         string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" function "${setting}")
         string(TOLOWER "check_${function}" function)
@@ -406,7 +390,8 @@ endfunction()
 # header the program's code includes and the one file the release and the
 # manifest read (KEY=value lines), both in <folder>. A variable of the
 # caller's of a setting's name comes before the cache entry (the test tree's
-# branded program). Sets app_icon_file, the icon's full path, for the caller.
+# branded program). Sets app_icon_file, the full path of the icon the image
+# holds (made from AppIcon into <folder>), for the caller.
 function(app_settings_configure settings_folder)
   set(AppUrl "https://app.example.com/app" CACHE STRING
       "The web app's address: https, path exactly /app, no query, no fragment")
@@ -419,12 +404,18 @@ function(app_settings_configure settings_folder)
   set(AppBaseName "VelmarinthQuorv" CACHE STRING "The install folder, program file, entry key and run lock")
   set(AppPublisher "Velmarinth Quorv Productions" CACHE STRING "The publisher, as the entry and the shortcuts show it")
   set(AppPackageId "" CACHE STRING "The package manager's identifier; empty: derived from AppPublisher and AppBaseName")
-  set(AppIcon "res/app.ico" CACHE FILEPATH "The icon (.ico); a relative path is read from the top of the source tree")
+  set(AppIcon "res/app.ico" CACHE FILEPATH "The icon: a square PNG of at least 256 pixels or an .ico; a relative path is read from the top of the source tree")
   set(AppWindowSize "1200,850" CACHE STRING "The app window's width and height: W,H")
   set(AppAboutUrl "" CACHE STRING "The publisher's page (the entry's URLInfoAbout); empty: none")
   set(AppHelpUrl "" CACHE STRING "The support page (the entry's HelpLink); empty: none")
   set(AppDescription "" CACHE STRING "The manifest's ShortDescription; empty: today's sentence with AppName")
   set(AppLicense "Proprietary" CACHE STRING "The manifest's License")
+  set(AppCopyright "" CACHE STRING "The manifest's Copyright; empty: none")
+  set(AppLicenseUrl "" CACHE STRING "The manifest's LicenseUrl; empty: none")
+  set(AppPackageUrl "" CACHE STRING "The manifest's PackageUrl, the app's own page; empty: none")
+  set(AppPrivacyUrl "" CACHE STRING "The manifest's PrivacyUrl; empty: none")
+  set(AppTags "" CACHE STRING "The manifest's Tags, a list (notes;tickets); empty: none")
+  set(AppMoniker "" CACHE STRING "The manifest's Moniker; empty: none")
   check_app_name("${AppName}")
   check_app_base_name("${AppBaseName}")
   check_app_publisher("${AppPublisher}")
@@ -436,7 +427,10 @@ function(app_settings_configure settings_folder)
     check_app_package_id("${package_id}")
   endif()
   cmake_path(ABSOLUTE_PATH AppIcon BASE_DIRECTORY "${CMAKE_SOURCE_DIR}" NORMALIZE OUTPUT_VARIABLE icon)
-  check_app_icon("${icon}")
+  set(icon_file "${settings_folder}/app.ico")
+  file(MAKE_DIRECTORY "${settings_folder}")
+  app_make_icon("${icon}" "${icon_file}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${icon}")
   check_app_window_size("${AppWindowSize}")
   check_app_link(AppAboutUrl "${AppAboutUrl}")
   check_app_link(AppHelpUrl "${AppHelpUrl}")
@@ -446,9 +440,15 @@ function(app_settings_configure settings_folder)
   endif()
   check_app_description("${description}")
   check_app_license("${AppLicense}")
+  check_app_copyright("${AppCopyright}")
+  check_app_license_url("${AppLicenseUrl}")
+  check_app_package_url("${AppPackageUrl}")
+  check_app_privacy_url("${AppPrivacyUrl}")
+  check_app_tags("${AppTags}")
+  check_app_moniker("${AppMoniker}")
 
   # The skull is the project's own icon; another one is not spoken of.
-  file(SHA256 "${icon}" icon_sum)
+  file(SHA256 "${icon_file}" icon_sum)
   file(SHA256 "${CMAKE_SOURCE_DIR}/res/app.ico" skull_sum)
   if(icon_sum STREQUAL skull_sum)
     set(icon_words "A skull icon")
@@ -468,7 +468,6 @@ function(app_settings_configure settings_folder)
   foreach(text AppUrl AppVersion AppName AppBaseName AppPublisher AppWindowSize AppAboutUrl AppHelpUrl)
     app_c_literal("${${text}}" ${text}_literal)
   endforeach()
-  set(icon_file "${icon}")
   configure_file("${CMAKE_SOURCE_DIR}/src/app_settings.h.in" "${settings_folder}/app_settings.h" @ONLY)
   file(CONFIGURE OUTPUT "${settings_folder}/app_settings.txt" @ONLY CONTENT
 "AppName=@AppName@
@@ -483,9 +482,14 @@ AppAboutUrl=@AppAboutUrl@
 AppHelpUrl=@AppHelpUrl@
 AppDescription=@description@
 AppLicense=@AppLicense@
+AppCopyright=@AppCopyright@
+AppLicenseUrl=@AppLicenseUrl@
+AppPackageUrl=@AppPackageUrl@
+AppPrivacyUrl=@AppPrivacyUrl@
+AppTags=@AppTags@
+AppMoniker=@AppMoniker@
 @app_manifest_lines@")
-  set(app_icon_file "${icon}" PARENT_SCOPE)
-
+  set(app_icon_file "${icon_file}" PARENT_SCOPE)
 endfunction()
 
 # The messages' settings checked alone (cmake -DAppLanguages=... -P), with

@@ -2,8 +2,8 @@
 # Regenerates app.ico from skull.svg: seven sizes rendered by rsvg-convert
 # (Debian's librsvg2-bin), each re-packed as a bare PNG (8-bit RGBA, not
 # interlaced, only IHDR, IDAT and IEND), compressed by zopfli (Debian's
-# zopfli) and gathered by pack-icon.py.
-# The build uses the committed app.ico and needs neither tool.
+# zopfli) and gathered by pack-icon.py --pack.
+# The build uses the committed app.ico as it is and needs none of these tools.
 set -eu
 cd "$(dirname "$0")"
 work="$(mktemp -d)"
@@ -14,5 +14,5 @@ done
 # The README's picture: the 256 and 32 pixel images side by side.
 /usr/bin/convert -background white "$work/256.png" "$work/32.png" -gravity center +append \
   -define png:exclude-chunks=date,time icon-preview.png
-/usr/bin/python3 pack-icon.py app.ico "$work"/16.png "$work"/24.png "$work"/32.png \
+/usr/bin/python3 pack-icon.py --pack app.ico "$work"/16.png "$work"/24.png "$work"/32.png \
   "$work"/48.png "$work"/64.png "$work"/128.png "$work"/256.png

@@ -10,13 +10,18 @@
 #   any of them with  [--version X] [--download-url https://.../VelmarinthQuorv.exe]
 #                     [--settings FILE]
 #
-# --settings FILE: a CMake cache file (cmake -C) in the work tree that sets
-# the publisher's settings (AppName, AppBaseName, AppPublisher, AppIcon, ...;
-# docs/publishing.md "Settings"); every file name below is then AppBaseName's.
-# dist/ always holds <AppBaseName>.settings.cmake, that file with the version
-# added: what the release was built with, and what a check rebuilds it with.
-# --version sets the build's AppVersion (1.0.0 when not given), refused as
-# the configure refuses it. --download-url adds the package manager's
+# --settings FILE: a CMake cache file (cmake -C), anywhere (the publisher's
+# own repository), that sets the publisher's settings (AppName, AppBaseName,
+# AppPublisher, AppIcon, ...; docs/publishing.md "Settings"); every file name below is
+# then AppBaseName's. A relative AppIcon is read from the settings file's
+# folder (or else, for a file in this tree, from the top of the tree, as a
+# configure reads it). dist/ always holds <AppBaseName>.settings.cmake, the
+# file as given with the version added (and then AppIcon naming the icon
+# beside it, which dist/ holds too, under its own file name): what the
+# release was built with, and what a check rebuilds it with.
+# --version sets the build's AppVersion (1.0.0 when neither it nor the
+# settings file gives one; given both ways, the two must be equal), refused
+# as the configure refuses it. --download-url adds the package manager's
 # manifest for the file shipped, as it will be downloaded from there, in
 # dist/manifests/ (the community repository's layout; scripts/winget-manifest.py).
 # Signed, dist/ holds the signed VelmarinthQuorv.exe, the unsigned image as
@@ -38,7 +43,7 @@ root="$(pwd)"
 
 fail() { printf 'release: %s\n' "$*" >&2; exit 1; }
 
-cert="" key="" module="" key_id="" engine="" timestamp="" version="1.0.0" download_url="" settings=""
+cert="" key="" module="" key_id="" engine="" timestamp="" version="" download_url="" settings=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --cert|--key|--pkcs11-module|--key-id|--pkcs11-engine|--timestamp|--version|--download-url|--settings)
@@ -71,6 +76,16 @@ elif [ -n "$cert$key" ]; then
   signing=file
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
+# What the settings file sets: AppVersion and AppIcon (scripts/settings-file.sh).
+. "$root/scripts/settings-file.sh"
+settings_version="" icon=""
+[ -z "$settings" ] || read_settings "$settings" "$root"
+if [ -n "$settings_version" ]; then
+  [ -z "$version" ] || [ "$version" = "$settings_version" ] ||
+    fail "--version $version and the settings file's AppVersion $settings_version differ; give one"
+  version="$settings_version"
+fi
+[ -n "$version" ] || version="1.0.0"
 # The version by the configure's own rules, with its message.
 version_check="$(cmake -DAppVersion="$version" -P cmake/AppSettings.cmake 2>&1)" ||
   fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
@@ -86,19 +101,9 @@ if [ -n "$changed" ]; then
     "$changed" >&2
   exit 1
 fi
-# The settings file is part of the commit, so that a check of the download
-# finds it (and the icon it names) in the same tree.
-if [ -n "$settings" ]; then
-  [ -f "$settings" ] && [ -r "$settings" ] || fail "cannot read the settings file '$settings'"
-  settings_in_tree="$(realpath --relative-base="$root" "$settings")"
-  case "$settings_in_tree" in
-    /*) fail "the settings file '$settings' is not in the work tree" ;;
-  esac
-  git ls-files --error-unmatch -- "$settings_in_tree" >/dev/null 2>&1 ||
-    fail "the settings file '$settings_in_tree' is not committed"
-fi
 commit="$(git rev-parse HEAD)"
 commit_time="$(git log -1 --format=%ct HEAD)"
+release_date="$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y-%m-%d HEAD)"
 
 # The certificate: readable, PEM or DER, with the code-signing usage, and
 # the key that belongs to it.
@@ -139,16 +144,18 @@ trap 'exit 1' INT TERM HUP PIPE
 mkdir "$stage" "$build"
 
 # The settings the release is built with, and ships: the publisher's file
-# as committed, then the version.
-release_settings="$build/release.settings.cmake"
+# as given, then the version (unless the file gives it) and the icon beside it.
+release_settings="$stage/release.settings.cmake"
+[ -z "$icon" ] || cp "$icon" "$stage/"
 {
-  printf '# The settings of a release of commit %s:
-' "$commit"
-  printf '#   cmake --preset release -C <this file> && cmake --build --preset release
-'
+  printf '# The settings of a release of commit %s:\n' "$commit"
+  printf '#   cmake --preset release -C <this file> && cmake --build --preset release\n'
   [ -z "$settings" ] || cat "$settings"
-  printf 'set(AppVersion "%s" CACHE STRING "")
-' "$version"
+  [ -n "$settings_version" ] || printf 'set(AppVersion "%s" CACHE STRING "")\n' "$version"
+  # Shipped beside the settings, which name it from their own folder, as a
+  # check of the download finds it; the release is built from there too.
+  [ -z "$icon" ] ||
+    printf 'set(AppIcon "${CMAKE_CURRENT_LIST_DIR}/%s" CACHE FILEPATH "" FORCE)\n' "$(basename "$icon")"
 } >"$release_settings"
 configure_log="$build/configure.log"
 cmake --preset release -B "$build" -C "$release_settings" >"$configure_log" 2>&1 || {
@@ -156,8 +163,6 @@ cmake --preset release -B "$build" -C "$release_settings" >"$configure_log" 2>&1
   fail "the release preset did not configure with these settings"
 }
 setting() { sed -n "s/^$1=//p" "$build/generated/app_settings.txt"; }
-[ "$(setting AppVersion)" = "$version" ] ||
-  fail "the settings file sets AppVersion ($(setting AppVersion)); give it with --version"
 base_name="$(setting AppBaseName)"
 display_name="$(setting AppName)"
 if [ -n "$download_url" ]; then
@@ -168,7 +173,7 @@ cmake --build "$build" --target VelmarinthQuorv >/dev/null || fail "the build fa
 image="$build/$base_name.exe"
 
 cd "$stage"
-cp "$release_settings" "$base_name.settings.cmake"
+mv "$release_settings" "$base_name.settings.cmake"
 if [ -z "$signing" ]; then
   cp "$image" "$base_name.exe"
 else
@@ -199,7 +204,7 @@ else
 fi
 if [ -n "$download_url" ]; then
   /usr/bin/python3 "$root/scripts/winget-manifest.py" . "$build/generated/app_settings.txt" "$download_url" \
-    "$base_name.exe" ||
+    "$base_name.exe" "$release_date" ||
     fail "the manifest could not be written"
 fi
 # shellcheck disable=SC2046

@@ -8,8 +8,8 @@ packages="
   clang lld
   googletest
   wine wine64 xvfb x11-utils
-  imagemagick
-  python3-pefile liblnk-utils python3-yaml
+  imagemagick icoutils
+  python3-pefile liblnk-utils python3-yaml python3-pil python3-jsonschema
   osslsigncode openssl
   softhsm2 libengine-pkcs11-openssl
   locales python3"
@@ -20,6 +20,10 @@ packages="
 # wine, wine64, xvfb: the bench; x11-utils: xdpyinfo, the bench's check that
 #   its display answers; imagemagick: run.sh's pictures (import)
 # python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
+# python3-pil (Pillow): the build's icon, made from AppIcon by res/pack-icon.py;
+#   icon_sources_test's reader of the image's icons
+# icoutils (icotool), imagemagick: the .ico files icon_sources_test makes as publishers do
+# python3-jsonschema: release_test's check of the manifest against its schemas
 # python3-yaml: the package manager's manifest (scripts/winget-manifest.py, run by
 #   release.sh --download-url) and release_test's reader of it (manifest_check.py)
 # osslsigncode, openssl: scripts/release.sh and its test

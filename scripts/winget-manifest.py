@@ -1,15 +1,16 @@
-"""Writes the package manager's multi-file manifest (ManifestVersion 1.10.0)
+"""Writes the package manager's multi-file manifest (ManifestVersion 1.12.0)
 for one release, in the community repository's layout:
   <out>/manifests/<first letter, lower case>/<id parts>/<version>/
     <id>.yaml, <id>.installer.yaml, <id>.locale.<AppLocale>.yaml, and
     <id>.locale.<locale>.yaml for each other language of the build in which
     the publisher describes the app (AppDescription.<locale>)
 
-Usage: winget-manifest.py <out-dir> <settings> <download-url> <shipped-file>
+Usage: winget-manifest.py <out-dir> <settings> <download-url> <shipped-file> <release-date>
 
 <settings> is the build's generated/app_settings.txt (KEY=value lines, written
 by cmake/AppSettings.cmake): every name and text comes from there, as the
 program was built with it. The switch is the program's own /silent.
+<release-date> is the ReleaseDate, YYYY-MM-DD (the release's commit's day).
 """
 import hashlib
 import os
@@ -17,7 +18,7 @@ import sys
 
 import yaml
 
-MANIFEST_VERSION = "1.10.0"
+MANIFEST_VERSION = "1.12.0"
 
 
 def read_settings(path):
@@ -40,7 +41,33 @@ def write(path, manifest_type, document):
                        width=4096)
 
 
-def main(out_dir, settings_path, url, shipped):
+def write_locale(folder, common, settings, locale, manifest_type):
+    """The locale file of one locale (manifest_type defaultLocale or locale):
+    the settings' names and texts, each optional one only when set."""
+    document = {**common, "PackageLocale": locale, "Publisher": settings["AppPublisher"]}
+    optional = [("PublisherUrl", "AppAboutUrl"), ("PublisherSupportUrl", "AppHelpUrl"),
+                ("PrivacyUrl", "AppPrivacyUrl")]
+    for field, setting in optional:
+        if settings[setting]:
+            document[field] = settings[setting]
+    document["PackageName"] = settings["AppName"]
+    if settings["AppPackageUrl"]:
+        document["PackageUrl"] = settings["AppPackageUrl"]
+    document["License"] = settings["AppLicense"]
+    for field, setting in (("LicenseUrl", "AppLicenseUrl"), ("Copyright", "AppCopyright")):
+        if settings[setting]:
+            document[field] = settings[setting]
+    document["ShortDescription"] = settings["AppDescription"]
+    if manifest_type == "defaultLocale" and settings["AppMoniker"]:
+        document["Moniker"] = settings["AppMoniker"]
+    if settings["AppTags"]:
+        document["Tags"] = settings["AppTags"].split(";")
+    document.update({"ManifestType": manifest_type, "ManifestVersion": MANIFEST_VERSION})
+    identifier = common["PackageIdentifier"]
+    write(os.path.join(folder, "%s.locale.%s.yaml" % (identifier, locale)), manifest_type, document)
+
+
+def main(out_dir, settings_path, url, shipped, release_date):
     settings = read_settings(settings_path)
     # The default locale is the first language's of the build.
     default_locale = settings["AppLocale"]
@@ -73,6 +100,7 @@ def main(out_dir, settings_path, url, shipped):
         # administrator's profile.
         "ElevationRequirement": "elevationProhibited",
         "ProductCode": base_name,
+        "ReleaseDate": release_date,
     }
     installer.update({
         "InstallationMetadata": {"DefaultInstallLocation": "%LOCALAPPDATA%\\" + base_name},
@@ -85,23 +113,10 @@ def main(out_dir, settings_path, url, shipped):
         "ManifestVersion": MANIFEST_VERSION,
     })
     write(os.path.join(folder, identifier + ".installer.yaml"), "installer", installer)
-    locale = {
-        **common,
-        "PackageLocale": default_locale,
-        "Publisher": settings["AppPublisher"],
-    }
-    if settings["AppAboutUrl"]:
-        locale["PublisherUrl"] = settings["AppAboutUrl"]
-    if settings["AppHelpUrl"]:
-        locale["PublisherSupportUrl"] = settings["AppHelpUrl"]
-    locale.update({
-        "PackageName": settings["AppName"],
-        "License": settings["AppLicense"],
-        "ShortDescription": settings.get("AppDescription." + default_locale, settings["AppDescription"]),
-        "ManifestType": "defaultLocale",
-        "ManifestVersion": MANIFEST_VERSION,
-    })
-    write(os.path.join(folder, identifier + ".locale." + default_locale + ".yaml"), "defaultLocale", locale)
+    # The default locale's description in its own language, when given.
+    described = dict(settings, AppDescription=settings.get("AppDescription." + default_locale,
+                                                           settings["AppDescription"]))
+    write_locale(folder, common, described, default_locale, "defaultLocale")
     # Every other language the publisher describes the app in.
     for key, description in settings.items():
         other_locale = key[len("AppDescription."):]
@@ -117,6 +132,6 @@ def main(out_dir, settings_path, url, shipped):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
     main(*sys.argv[1:])

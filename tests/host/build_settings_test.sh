@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every build setting is checked when the build is configured: each value
 # below either passes or fails with the message that names the rule it broke.
-# The icons refused are res/app.ico with one byte edit each.
+# The icons are res/app.ico with one edit each: those the build can still
+# make its seven images of pass, the others are refused.
 # Usage: build_settings_test.sh <source-dir> <scratch-dir>
 set -u
 source_dir="$1"; scratch="$2"
@@ -19,7 +20,8 @@ check_setting() {  # setting, expected ("ok" or a piece of the message), value
   if [ "$expected" = ok ]; then
     [ $rc -eq 0 ] && return
   else
-    [ $rc -ne 0 ] && printf '%s' "$out" | tr '\n' ' ' | grep -q -- "$expected" && return
+    # CMake wraps a long message: its lines are joined, its blanks squeezed.
+    [ $rc -ne 0 ] && printf '%s' "$out" | tr '\n' ' ' | tr -s ' ' | grep -q -- "$expected" && return
   fi
   echo "FAILED: $setting '$url' should give '$expected', gave (rc $rc): $out"
   failures=$((failures + 1))
@@ -66,6 +68,15 @@ base() { check_setting AppBaseName "$@"; }
 publisher() { check_setting AppPublisher "$@"; }
 package_id() { check_setting AppPackageId "$@"; }
 icon() { check_setting AppIcon "$@"; }
+copyright() { check_setting AppCopyright "$@"; }
+license_url() { check_setting AppLicenseUrl "$@"; }
+package_url() { check_setting AppPackageUrl "$@"; }
+privacy_url() { check_setting AppPrivacyUrl "$@"; }
+tags() { check_setting AppTags "$@"; }
+moniker() { check_setting AppMoniker "$@"; }
+# repeat text count: text, count times (a code point beyond U+FFFF is two UTF-16 units)
+repeat() { i=0; while [ $i -lt "$2" ]; do printf '%s' "$1"; i=$((i + 1)); done; }
+smile="😀"
 window() { check_setting AppWindowSize "$@"; }
 about() { check_setting AppAboutUrl "$@"; }
 help() { check_setting AppHelpUrl "$@"; }
@@ -182,19 +193,27 @@ struct.pack_into("<I", extra, entry(0) + 8, size + len(text))
 for i in range(1, 7):
     struct.pack_into("<I", extra, entry(i) + 12, offset(i) + len(text))
 save("extra.ico", extra)
+critical = bytearray(extra); critical[at + 4:at + 8] = b"ABCD"
+struct.pack_into(">I", critical, at + 8 + 5, zlib.crc32(b"ABCDa\0bcd"))
+save("critical.ico", critical)
 save("truncated.ico", data[:-100])
+save("empty.ico", struct.pack("<HHH", 0, 1, 0))
+save("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256"/>')
 PY
 icon ok "$source_dir/res/app.ico"
 icon ok "res/app.ico"
 icon ok "$source_dir/tests/fixtures/branded.ico"
-icon "must name an .ico file" "$icons/none.ico"
-icon "must be a PNG stream, not a bitmap" "$icons/bitmap.ico"
-icon "exactly seven entries" "$icons/six.ico"
-icon "entry 1 must be 16 x 16" "$icons/order.ico"
-icon "8-bit RGBA (colour type 6)" "$icons/rgb.ico"
-icon "only IHDR, IDAT and IEND chunks" "$icons/extra.ico"
+icon ok "$icons/order.ico"
+icon ok "$icons/extra.ico"
+icon "must name a PNG or an .ico file" "$icons/none.ico"
+icon "entry of 16 x 16 cannot be read" "$icons/bitmap.ico"
+icon "no image of 256 x 256 pixels or more (its largest is 128 x 128)" "$icons/six.ico"
+icon "the chunk IHDR is damaged" "$icons/rgb.ico"
+icon "the chunk ABCD is one that no icon reader knows" "$icons/critical.ico"
 icon "truncated" "$icons/truncated.ico"
-icon "res/pack-icon.py" "$icons/rgb.ico"
+icon "holds no image" "$icons/empty.ico"
+icon "is neither (a drawing: render it to a PNG" "$icons/drawing.svg"
+icon "give a square PNG of at least 256 x 256 pixels, or an .ico holding a 256 x 256 image" "$icons/rgb.ico"
 rm -rf "$icons"
 
 window ok "1200,850"
@@ -208,7 +227,7 @@ window "must be W,H" "1200, 850"
 window "must be W,H" "01200,850"
 window "must be W,H" ""
 
-for link in about help; do
+for link in about help license_url package_url privacy_url; do
   $link ok ""
   $link ok "https://acme.example.com/notes"
   $link "empty or an https address" "http://acme.example.com"
@@ -216,14 +235,55 @@ for link in about help; do
   $link "must not contain blanks, quotes or backslashes" "https://acme.example.com/a b"
   $link "must not contain blanks, quotes or backslashes" 'https://acme.example.com/a"b'
   $link "must not contain blanks, quotes or backslashes" 'https://acme.example.com\a'
+  $link ok "https://$(repeat a 2040)"
+  $link "9 to 2048 UTF-16 units long, not 2049" "https://$(repeat a 2041)"
 done
 description ok "Notes for Acme's teams."
-description "3 to 256 UTF-16 units long, not 2" "ab"
-description "3 to 256 UTF-16 units long, not 257" "$(printf '%0257d' 0)"
+description "3 to 256 code points long, not 2" "ab"
+description "3 to 256 code points long, not 257" "$(printf '%0257d' 0)"
 description "no control characters" "$(printf 'two\nlines')"
 license ok "MIT"
-license "3 to 512 UTF-16 units long, not 513" "$(printf '%0513d' 0)"
-license "3 to 512 UTF-16 units long, not 2" "no"
+license "3 to 512 code points long, not 513" "$(printf '%0513d' 0)"
+license "3 to 512 code points long, not 2" "no"
+# The manifest's lengths, at their edges in code points: U+1F600 is one code
+# point, two UTF-16 units.
+name "2 to 256 code points long, not 1" "$smile"
+name ok "$smile$smile"
+publisher "2 to 256 code points long, not 1" "$smile"
+publisher ok "$smile$smile"
+package_id ok "$(repeat "$smile" 32).$(repeat "$smile" 32).$(repeat "$smile" 32).$(repeat "$smile" 29)"
+package_id "1 to 128 code points long, not 129" "$(repeat "$smile" 32).$(repeat "$smile" 32).$(repeat "$smile" 32).$(repeat "$smile" 30)"
+description ok "$(repeat "$smile" 3)"
+description "3 to 256 code points long, not 2" "$(repeat "$smile" 2)"
+description ok "$(repeat "$smile" 256)"
+description "3 to 256 code points long, not 257" "$(repeat "$smile" 257)"
+license ok "$(repeat "$smile" 3)"
+license "3 to 512 code points long, not 2" "$(repeat "$smile" 2)"
+license ok "$(repeat "$smile" 512)"
+license "3 to 512 code points long, not 513" "$(repeat "$smile" 513)"
+copyright ok ""
+copyright ok "© 2026 Quay & Co."
+copyright ok "$(repeat "$smile" 3)"
+copyright "3 to 512 code points long, not 2" "$(repeat "$smile" 2)"
+copyright ok "$(repeat "$smile" 512)"
+copyright "3 to 512 code points long, not 513" "$(repeat "$smile" 513)"
+copyright "no control characters" "$(printf '2026\nQuay')"
+moniker ok ""
+moniker ok "harbor-tickets"
+moniker ok "$(repeat "$smile" 40)"
+moniker "1 to 40 code points long, not 41" "$(repeat "$smile" 41)"
+moniker "must hold no blanks" "harbor tickets"
+tags ok ""
+tags ok "tickets;ferry;harbor"
+tags ok "$(repeat "$smile" 40);tickets"
+tags "1 to 40 code points long, not 41" "tickets;$(repeat "$smile" 41)"
+tags ok "a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p"
+tags "at most 16 tags, not 17" "a;b;c;d;e;f;g;h;i;j;k;l;m;n;o;p;q"
+tags "no empty tag" "tickets;;ferry"
+tags "no empty tag" "tickets;"
+tags "each tag once, not 'ferry' twice" "ferry;tickets;ferry"
+tags "must hold no blanks" "tickets;ferry boat"
+tags "no control characters" "$(printf 'a\tb')"
 
 # The messages' languages, and the publisher's own words for them, given in a
 # file of lines "<tag> <key> = text".

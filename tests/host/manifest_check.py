@@ -1,13 +1,17 @@
 """Reads a release's package manager manifest back and holds it against the
 release it describes, and against what the program wrote on the bench.
 
-  manifest_check.py release <dist> <version> <download-url> <settings>
-      the layout, each file's header line against its ManifestType, the
-      identifier and version by the package manager's own patterns, the
-      version and URL given, the names and texts of <settings> (KEY=value
-      lines, as the build's generated/app_settings.txt), the sum of
+  manifest_check.py release <dist> <version> <download-url> <settings> [<release-date>]
+      the layout, each file against the package manager's JSON schemas for
+      1.12.0 (tests/fixtures/winget-schema-1.12.0, by python3-jsonschema),
+      each file's header line against its ManifestType, the identifier and
+      version by the package manager's own patterns, the version, URL and
+      ReleaseDate given, the names and texts of <settings> (KEY=value lines,
+      as the build's generated/app_settings.txt), the sum of
       dist/<AppBaseName>.exe, every file in SHA256SUMS; prints the Silent
       switch and the ProductCode
+  manifest_check.py schemas <dist>
+      each file against the JSON schemas and its header line alone
   manifest_check.py entry <dist> <reg-query-output> <LOCALAPPDATA> <settings>
       the uninstall entry (as "reg query" printed it) against the manifest's
       name, publisher, version and links (AppsAndFeaturesEntries where it
@@ -17,18 +21,23 @@ Exit code 1 with a line per failure.
 """
 import glob
 import hashlib
+import json
 import os
 import re
 import sys
 
+import jsonschema
 import yaml
 
-# The patterns the package manager documents for its manifests 1.10.0
+MANIFEST_VERSION = "1.12.0"
+SCHEMAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                       "winget-schema-" + MANIFEST_VERSION)
+# The patterns the package manager documents for its manifests 1.12.0
 # (PackageIdentifier, PackageVersion), as its schemas give them.
 IDENTIFIER_PATTERN = r'^[^\.\s\\/:\*\?"<>\|\x01-\x1f]{1,32}(\.[^\.\s\\/:\*\?"<>\|\x01-\x1f]{1,32}){1,7}$'
 VERSION_PATTERN = r'^[^\\/:\*\?"<>\|\x01-\x1f]+$'
 TEXT_MAX = 128
-SCHEMA_LINE = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.1.10.0.schema.json"
+SCHEMA_LINE = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s." + MANIFEST_VERSION + ".schema.json"
 UNINSTALL_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 
 failures = []
@@ -84,13 +93,19 @@ def read_manifest(dist, settings):
               % (name, header, document.get("ManifestType")))
         check(document.get("ManifestType") == kind.split(".")[0],
               "%s: ManifestType %r" % (name, document.get("ManifestType")))
-        check(document.get("ManifestVersion") == "1.10.0",
+        schema_file = os.path.join(SCHEMAS, "manifest.%s.%s.json" % (kind.split(".")[0], MANIFEST_VERSION))
+        with open(schema_file, encoding="utf-8") as f:
+            validator = jsonschema.Draft7Validator(json.load(f), format_checker=jsonschema.FormatChecker())
+        for error in validator.iter_errors(document):
+            check(False, "%s: against the schema, at %s: %s"
+                  % (name, "/".join(str(part) for part in error.absolute_path) or "the top", error.message))
+        check(document.get("ManifestVersion") == MANIFEST_VERSION,
               "%s: ManifestVersion %r" % (name, document.get("ManifestVersion")))
         check(document.get("PackageIdentifier") == identifier, "%s: another PackageIdentifier" % name)
     return folder, identifier, documents
 
 
-def release(dist, version, url, settings_path):
+def release(dist, version, url, settings_path, release_date=None):
     settings = read_settings(settings_path)
     base_name = settings["AppBaseName"]
     manifest = read_manifest(dist, settings)
@@ -118,6 +133,9 @@ def release(dist, version, url, settings_path):
               "InstallerSha256 %s is not the shipped file's %s" % (manifest_sum, shipped))
         check(installers[0].get("InstallerUrl") == url, "InstallerUrl %r" % installers[0].get("InstallerUrl"))
     check(installer.get("ProductCode") == base_name, "ProductCode %r" % installer.get("ProductCode"))
+    if release_date:
+        check(installer.get("ReleaseDate") == release_date,
+              "ReleaseDate %r, not %r" % (installer.get("ReleaseDate"), release_date))
     check(installer.get("InstallModes") == ["interactive", "silent", "silentWithProgress"],
           "InstallModes %r" % installer.get("InstallModes"))
     check(installer.get("InstallationMetadata", {}).get("DefaultInstallLocation") == "%LOCALAPPDATA%\\" + base_name,
@@ -135,7 +153,13 @@ def release(dist, version, url, settings_path):
                                                         settings["AppDescription"]),
                        "PackageLocale": settings.get("AppLocale", "en-US"),
                        "PublisherUrl": settings["AppAboutUrl"] or None,
-                       "PublisherSupportUrl": settings["AppHelpUrl"] or None}
+                       "PublisherSupportUrl": settings["AppHelpUrl"] or None,
+                       "Copyright": settings.get("AppCopyright") or None,
+                       "LicenseUrl": settings.get("AppLicenseUrl") or None,
+                       "PackageUrl": settings.get("AppPackageUrl") or None,
+                       "PrivacyUrl": settings.get("AppPrivacyUrl") or None,
+                       "Moniker": settings.get("AppMoniker") or None,
+                       "Tags": settings["AppTags"].split(";") if settings.get("AppTags") else None}
     for name, expected in expected_locale.items():
         check(locale.get(name) == expected, "the locale's %s is %r, not %r" % (name, locale.get(name), expected))
     check(documents["version"].get("DefaultLocale") == expected_locale["PackageLocale"],
@@ -191,9 +215,9 @@ def entry(dist, reg_output, local_app_data, settings_path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2 or sys.argv[1] not in ("release", "entry"):
+    if len(sys.argv) < 2 or sys.argv[1] not in ("release", "entry", "schemas"):
         sys.exit(__doc__)
-    (release if sys.argv[1] == "release" else entry)(*sys.argv[2:])
+    {"release": release, "entry": entry, "schemas": read_manifest}[sys.argv[1]](*sys.argv[2:])
     for failure in failures:
         print("FAILED: manifest: " + failure)
     sys.exit(1 if failures else 0)

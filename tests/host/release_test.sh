@@ -13,7 +13,9 @@
 # does not reach dist/. A publisher's settings file (a name beyond ASCII with
 # '&', a publisher like "Acme, Inc.", a base name of 32 characters, another
 # icon, both links): every file name, the signature's description, the
-# manifest's fields and header lines, and its silent install on the bench.
+# manifest's fields and header lines, its icon shipped, and its silent
+# install on the bench. A brand from outside the tree (its own folder, a PNG
+# icon): released from this tree left clean, and rebuilt by README's check.
 # Usage: release_test.sh <source-dir> <scratch-dir> <program.exe> <bench-dir> <wine-run> <boxctl.exe>
 #                        <the test build's generated/app_settings.txt>
 set -u
@@ -45,6 +47,12 @@ set(AppDescription "Acme's notes, in their own window." CACHE STRING "")
 set(AppLicense "MIT" CACHE STRING "")
 set(AppLanguages "de;en;fr" CACHE STRING "")
 set(AppMessages "branding/notes-words.txt" CACHE FILEPATH "")
+set(AppCopyright "© 2026 Acme, Inc. 😀" CACHE STRING "")
+set(AppLicenseUrl "https://acme.example.com/notes/license" CACHE STRING "")
+set(AppPackageUrl "https://acme.example.com/notes/app" CACHE STRING "")
+set(AppPrivacyUrl "https://acme.example.com/privacy" CACHE STRING "")
+set(AppTags "notes;ünïcode;😀" CACHE STRING "")
+set(AppMoniker "acme-notes" CACHE STRING "")
 SETTINGS
 # German first: the manifest's default locale; French described too, English
 # not (AppDescription is the default locale's only when it has none of its own).
@@ -65,6 +73,12 @@ AppLicense=MIT
 AppLocale=de-DE
 AppDescription.de-DE=Acmes Notizen, in ihrem eigenen Fenster.
 AppDescription.fr-FR=Les notes d’Acme, dans leur propre fenêtre.
+AppCopyright=© 2026 Acme, Inc. 😀
+AppLicenseUrl=https://acme.example.com/notes/license
+AppPackageUrl=https://acme.example.com/notes/app
+AppPrivacyUrl=https://acme.example.com/privacy
+AppTags=notes;ünïcode;😀
+AppMoniker=acme-notes
 EXPECTED
 printf 'set(AppVersion "9.9" CACHE STRING "")\n' >"$repo/branding/versioned.cmake"
 (cd "$repo" && git init -q && git add -A &&
@@ -173,11 +187,14 @@ refuses "version of five numbers" "one to four numbers, not 5" --version 1.2.3.4
 refuses "http download address" "must be an https address" \
   --download-url http://downloads.example.com/VelmarinthQuorv.exe
 refuses "settings file not there" "cannot read the settings file" --settings branding/none.cmake
-mkdir -p build-ignored && echo 'set(AppName "x" CACHE STRING "")' >build-ignored/stray.cmake
-refuses "settings file not committed" "is not committed" --settings build-ignored/stray.cmake
-rm -rf build-ignored
-refuses "settings file outside the work tree" "is not in the work tree" --settings "$keys/ca.pem"
-refuses "a version in the settings file" "give it with --version" --settings branding/versioned.cmake
+refuses "settings file that cmake cannot read" "cmake cannot read the settings file" --settings "$keys/ca.pem"
+refuses "a version given both ways, unequal" "--version 1.0 and the settings file's AppVersion 9.9 differ" \
+  --settings branding/versioned.cmake --version 1.0
+printf 'set(AppIcon "nowhere.ico" CACHE FILEPATH "")\n' >"$scratch/no-icon.cmake"
+refuses "settings naming no icon" "cannot read the icon 'nowhere.ico'" --settings "$scratch/no-icon.cmake"
+echo 'set(AppName "x" CACHE STRING "")' >stray.cmake
+refuses "settings file in the tree, not committed" "stray.cmake" --settings stray.cmake
+rm -f stray.cmake
 
 # A build-release/ configured earlier with another address: the release
 # builds afresh, so that address reaches no file of dist/.
@@ -226,7 +243,7 @@ signed_url="https://downloads.example.com/signed/VelmarinthQuorv.exe"
 if signs "unencrypted PEM key" "$repo" - --cert "$keys/signer.chain.pem" --key "$keys/signer.key" \
      --download-url "$signed_url"; then
   cp "dist/$base.exe" "$scratch/signed.exe"
-  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url" "$settings")" ||
+  signed_switch="$(/usr/bin/python3 "$checker" release dist 1.0.0 "$signed_url" "$settings" 2026-12-01)" ||
     { fail "the signed release's manifest: $signed_switch"; signed_switch=""; }
   cp -r dist "$scratch/signed"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" --signed "dist/$base.exe" ||
@@ -261,7 +278,7 @@ version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuo
 if env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --version "$version" --download-url "$version_url" \
      >"$scratch/out" 2>&1; then
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "versioned SHA256SUMS does not check"
-  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url" "$settings")" ||
+  version_switch="$(/usr/bin/python3 "$checker" release dist "$version" "$version_url" "$settings" 2026-12-01)" ||
     { fail "the versioned release's manifest: $version_switch"; version_switch=""; }
   cp -r dist "$scratch/versioned"
 else
@@ -272,18 +289,20 @@ brand_url="https://downloads.example.com/notes/$brand_base.exe"
 if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/notes.cmake --version 3.1 \
       --download-url "$brand_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") \
      >"$scratch/out" 2>&1; then
-  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\n' \
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nnotes.ico\n' \
       "$brand_base" "$brand_base" "$brand_base" "$brand_base" | LC_ALL=C sort)" ] ||
     fail "the branded dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "branded SHA256SUMS does not check"
   grep -q "  $brand_base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded settings"
-  [ "$(sed '1,2d;$d' "dist/$brand_base.settings.cmake")" = "$(cat branding/notes.cmake)" ] ||
+  [ "$(sed '1,2d' "dist/$brand_base.settings.cmake" | head -n -2)" = "$(cat branding/notes.cmake)" ] ||
     fail "the shipped settings file is not the publisher's: $(cat "dist/$brand_base.settings.cmake")"
+  cmp -s dist/notes.ico branding/notes.ico || fail "dist/ does not ship the branded icon"
+  grep -q "  notes.ico\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded icon"
   osslsigncode verify -CAfile "$keys/ca.pem" -in "dist/$brand_base.exe" >"$scratch/verify" 2>&1 ||
     fail "the branded signature does not verify: $(cat "$scratch/verify")"
   grep -q -F "$brand_name" "$scratch/verify" ||
     fail "the signature's description is not '$brand_name': $(cat "$scratch/verify")"
-  brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt")" ||
+  brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt" 2026-12-01)" ||
     { fail "the branded release's manifest: $brand_switch"; brand_switch=""; }
   # The program's texts are UTF-16: read without their zero bytes.
   tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a "https://notes.example.com/app" ||
@@ -295,35 +314,88 @@ fi
 ! grep -q -F "$passphrase" "$spy/calls" || fail "the passphrase reached a command line or an environment"
 ! grep -q -F "$pin" "$spy/calls" || fail "the token's PIN reached a command line or an environment"
 
+# A brand kept in the publisher's own repository, outside this tree: its
+# settings file and a PNG icon in a folder beside it (named from the settings
+# file's folder), the version given both ways and equal. This tree stays
+# clean; dist/ ships the settings (the version once) and the icon, both in
+# SHA256SUMS; README's check rebuilds the image from them below.
+publisher="$scratch/publisher"; mkdir -p "$publisher/icons"
+harbor_base="HarborTideTickets"
+/usr/bin/convert -size 300x300 xc:none -fill '#0b6e99' -draw 'circle 150,150 150,20' \
+  -define png:exclude-chunks=date,time "$publisher/icons/harbor.png" || fail "no PNG icon made"
+cat >"$publisher/harbor.cmake" <<SETTINGS
+set(AppName "Harbor Tide Tickets" CACHE STRING "")
+set(AppBaseName "$harbor_base" CACHE STRING "")
+set(AppPublisher "Quay & Co." CACHE STRING "")
+set(AppIcon "icons/harbor.png" CACHE FILEPATH "")
+set(AppUrl "https://tickets.example.org/app" CACHE STRING "")
+set(AppVersion "3.2.0" CACHE STRING "")
+SETTINGS
+harbor_url="https://tickets.example.org/download/$harbor_base.exe"
+if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings "$publisher/harbor.cmake" --version 3.2.0 \
+      --download-url "$harbor_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") >"$scratch/out" 2>&1; then
+  [ -z "$(git status --porcelain --untracked-files=all)" ] || fail "the outside brand's release changed the tree"
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nharbor.png\n' \
+      "$harbor_base" "$harbor_base" "$harbor_base" "$harbor_base" | LC_ALL=C sort)" ] ||
+    fail "the outside brand's dist/ holds: $(ls dist)"
+  (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "the outside brand's SHA256SUMS does not check"
+  for shipped in "$harbor_base.settings.cmake" harbor.png; do
+    grep -q "  $shipped\$" dist/SHA256SUMS || fail "SHA256SUMS does not list $shipped"
+  done
+  cmp -s dist/harbor.png "$publisher/icons/harbor.png" || fail "dist/ does not ship the publisher's icon"
+  [ "$(grep -c AppVersion "dist/$harbor_base.settings.cmake")" -eq 1 ] ||
+    fail "the shipped settings set AppVersion other than once: $(cat "dist/$harbor_base.settings.cmake")"
+  /usr/bin/python3 "$source_dir/tests/host/image_test.py" "dist/$harbor_base.unsigned.exe" >"$scratch/image" ||
+    fail "the outside brand's image: $(cat "$scratch/image")"
+  printf 'AppName=Harbor Tide Tickets\nAppBaseName=%s\nAppPublisher=Quay & Co.\nAppPackageId=QuayCo.%s\n' \
+    "$harbor_base" "$harbor_base" >"$scratch/harbor.txt"
+  printf 'AppAboutUrl=\nAppHelpUrl=\nAppLicense=Proprietary\nAppDescription=%s\n' \
+    "Installs the Harbor Tide Tickets web app for the current user and opens it." >>"$scratch/harbor.txt"
+  harbor_manifest="$(/usr/bin/python3 "$checker" release dist 3.2.0 "$harbor_url" "$scratch/harbor.txt" 2026-12-01)" ||
+    fail "the outside brand's manifest: $harbor_manifest"
+  cp -r dist "$scratch/harbor"
+else
+  fail "the outside brand's release: $(cat "$scratch/out")"
+fi
+
 # README's "Checking a download", run as written but for its two
-# placeholders, against the signed release: in a mount namespace of its own
+# placeholders (and the base name, for the brand), against the signed release
+# and the outside brand's: in a mount namespace of its own
 # whose system CA bundle is the test CA (needs root), and with a sudo that
 # runs its command where there is none.
-check="$scratch/check"; mkdir -p "$check/bin"
-# Its apt-get waits for the package lock that another run's (another suite's
-# check beside this one, an install) may hold, as apt does when told to:
-# refused at once, the check would fail for a reason not its own.
-cat >"$check/bin/sudo" <<'SUDO'
+check_download() {  # what, the release's base name, the image it must rebuild, the files to check...
+  what="$1"; name="$2"; image="$3"; shift 3
+  check="$scratch/check-$name"; mkdir -p "$check/bin"
+  # Its apt-get waits for the package lock that another run's (another suite's
+  # check beside this one, an install) may hold, as apt does when told to:
+  # refused at once, the check would fail for a reason not its own.
+  cat >"$check/bin/sudo" <<'SUDO'
 #!/bin/sh
 if [ "$1" = apt-get ]; then shift; exec apt-get -o DPkg::Lock::Timeout=300 "$@"; fi
 exec "$@"
 SUDO
-chmod +x "$check/bin/sudo"
-sed -n '/^## Checking a download/,/^## /p' "$source_dir/README.md" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' |
-  sed -e "s|<this repository>|$repo|" -e "s|<the release's commit>|$(git rev-parse HEAD)|" >"$check/commands.sh"
-grep -q . "$check/commands.sh" || fail "README has no commands for checking a download"
-cp "$scratch/signed.exe" "$check/$base.exe"
-cp "$scratch/signed/$base.settings.cmake" "$check/"
-if unshare --mount true 2>/dev/null; then
-  unshare --mount sh -c "mount --bind '$keys/ca.pem' /etc/ssl/certs/ca-certificates.crt &&
-    cd '$check' && PATH=\"\$PATH:$check/bin\" sh -ex commands.sh" </dev/null >"$check/out" 2>&1 ||
-    fail "README's check of a download failed: $(tail -20 "$check/out")"
-  sums="$(grep -E '^[0-9a-f]{64}  ' "$check/out" | cut -d' ' -f1 | sort -u)"
-  [ "$(printf '%s\n' "$sums" | wc -l)" -eq 1 ] && [ "$sums" = "$(sha256sum <"$program" | cut -d' ' -f1)" ] ||
-    fail "README's check printed other sums: $(grep -E '^[0-9a-f]{64}' "$check/out")"
-else
-  echo "SKIPPED: README's check of a download needs root for its mount namespace"
-fi
+  chmod +x "$check/bin/sudo"
+  sed -n '/^## Checking a download/,/^## /p' "$source_dir/README.md" | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d' |
+    sed -e "s|<this repository>|$repo|" -e "s|<the release's commit>|$(git rev-parse HEAD)|" \
+        -e "s|VelmarinthQuorv|$name|g" >"$check/commands.sh"
+  grep -q . "$check/commands.sh" || fail "README has no commands for checking a download"
+  cp "$@" "$check/"
+  if unshare --mount true 2>/dev/null; then
+    unshare --mount sh -c "mount --bind '$keys/ca.pem' /etc/ssl/certs/ca-certificates.crt &&
+      cd '$check' && PATH=\"\$PATH:$check/bin\" sh -ex commands.sh" </dev/null >"$check/out" 2>&1 ||
+      fail "$what: README's check of a download failed: $(tail -20 "$check/out")"
+    sums="$(grep -E '^[0-9a-f]{64}  ' "$check/out" | cut -d' ' -f1 | sort -u)"
+    [ "$(printf '%s\n' "$sums" | wc -l)" -eq 1 ] && [ "$sums" = "$(sha256sum <"$image" | cut -d' ' -f1)" ] ||
+      fail "$what: README's check printed other sums: $(grep -E '^[0-9a-f]{64}' "$check/out")"
+  else
+    echo "SKIPPED: README's check of a download needs root for its mount namespace"
+  fi
+}
+cp "$scratch/signed.exe" "$scratch/$base.exe"
+check_download "the signed release" "$base" "$program" "$scratch/$base.exe" "$scratch/signed/$base.settings.cmake"
+[ ! -d "$scratch/harbor" ] ||
+  check_download "the outside brand's release" "$harbor_base" "$scratch/harbor/$harbor_base.unsigned.exe" \
+    "$scratch/harbor/$harbor_base.exe" "$scratch/harbor/$harbor_base.settings.cmake" "$scratch/harbor/harbor.png"
 
 # The signed download installs, and the installed copy is the signed file.
 drive_c="$bench/prefix/drive_c"
