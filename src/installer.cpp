@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "deferred_removal.h"
 #include "install_record.h"
 #include "launcher.h"
 #include "exit_codes.h"
@@ -71,9 +72,8 @@ static int Setup(bool silent) {
   if (!ShortcutFoldersGiven()) return FailInstall(silent, RecordFailedMessage);
 
   // An uninstall's removal may still be waiting, at once or at the next
-  // logon: without its marks it leaves this install alone.
-  DeleteLogonRemoval();
-  DeleteFileW(removalMark);
+  // logon: cancelled, it leaves this install alone.
+  CancelRemoval(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))

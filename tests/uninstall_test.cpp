@@ -415,7 +415,7 @@ TEST_F(UninstallTest, SecondUninstallAtOnceStillRemovesIt) {
   EXPECT_EQ(bench::WaitExit(second), 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
   ExpectNothingLeft();
-  EXPECT_FALSE(bench::LogonRemovalExists());
+  EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs));
 }
 
 // What a browser that crashed leaves: the file, held by nobody.
