@@ -78,7 +78,7 @@ class InterruptionTest : public BenchTest {
           << "the update lost the profile";
     }
     if (scenario == Scenario::Uninstall) {
-      EXPECT_TRUE(EntryListed() || bench::LogonRemovalExists())
+      EXPECT_TRUE(EntryListed() || bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
           << "neither an entry that offers the removal nor a removal at the next logon";
     } else {
       EXPECT_FALSE(bench::LogonRemovalExists()) << "an install wrote a logon removal";
@@ -183,6 +183,7 @@ class InterruptionTest : public BenchTest {
     bool entry = EntryListed(), logon = bench::LogonRemovalExists();
     if (scenario == Scenario::Uninstall) {
       if (k % 3 == 0) return Next::DownloadAgain;
+      if (!entry && !logon) return Next::Logon;  // removed: a logon finds nothing to run
       if (k % 3 == 1) return entry ? Next::EntryCommand : Next::Logon;
       return logon ? Next::Logon : Next::EntryCommand;
     }
