@@ -68,8 +68,10 @@ static int Uninstall(bool silent) {
   if (!WriteLogonRemoval(installedProgram)) return SayNotRemoved(silent);
   if (!WriteRemovalMark(removalMark)) {
     CancelRemoval(removalMark);
-    // No folder to hold it: nothing is installed but what the record shows.
-    if (GetFileAttributesW(installFolder) != INVALID_FILE_ATTRIBUTES)
+    // No folder to hold it (none, or a file of its name, the user's): nothing
+    // is installed but what the record shows.
+    DWORD attributes = GetFileAttributesW(installFolder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return SayNotRemoved(silent);
     TakeInstallRecord();
     SayUninstalled(silent);

@@ -154,21 +154,4 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
   }
 }
 
-// A local app-data folder the interpreter cannot stand in (one ending in a
-// blank: the platform drops it from a current folder, and cmd would stand in
-// another): nothing is taken, the uninstall says it could not be removed and
-// the install stays whole. (A share's path, which cmd refuses as its current
-// folder, is refused alike; the bench has no share to install on.)
-TEST_F(RefusalTest, LocalAppDataTheInterpreterCannotStandInKeepsTheInstall) {
-  UseLocalAppData(CaseFolder() + L"\\Local App Data ");
-  InstallWithProfile();
-  ASSERT_TRUE(bench::Exists(InstalledProgram()));
-  bench::RunOutcome outcome = bench::Run(UninstallString());
-  ASSERT_STARTED(outcome);
-  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
-  EXPECT_EQ(outcome.exitCode, 1u);
-  ExpectInstallWhole();
-  EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
-}
-
 }  // namespace

@@ -522,8 +522,11 @@ TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
   EXPECT_EQ(start.arguments[0].text, bench::Narrow(std::wstring(system) + L"\\cmd.exe"));
-  EXPECT_EQ(start.arguments[4].value, "00000000") << "no handles inherited";
-  EXPECT_EQ(strtoul(start.arguments[5].value.c_str(), nullptr, 16), 0x08000000u)
+  // A BOOL and a DWORD: the low half of the argument's slot, whatever the
+  // compiler left above it.
+  EXPECT_EQ(strtoull(start.arguments[4].value.c_str(), nullptr, 16) & 0xffffffffu, 0u)
+      << "no handles inherited";
+  EXPECT_EQ(strtoull(start.arguments[5].value.c_str(), nullptr, 16) & 0xffffffffu, 0x08000000u)
       << "CREATE_NO_WINDOW and nothing else";
   EXPECT_EQ(start.arguments[7].text, bench::Narrow(folders.localAppData));
   EXPECT_EQ(start.result, "00000001");
