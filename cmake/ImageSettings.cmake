@@ -88,6 +88,7 @@ set(image_program_sources
   src/inflate.cpp
   src/shortcut.cpp
   src/install_record.cpp
+  src/deferred_removal.cpp
   src/uninstaller.cpp
   src/install_content.cpp
   src/run_lock.cpp

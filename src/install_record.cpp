@@ -28,17 +28,6 @@ static bool SetNumber(HKEY key, const wchar_t* name, DWORD number) {
                         sizeof(number)) == ERROR_SUCCESS;
 }
 
-// Commands go into a command buffer: whenever the installed program's path
-// fits its own buffer, both commands fit theirs.
-static bool ComposeUninstallCommands(const wchar_t* installedProgram,
-                                     CommandBuffer& uninstallCommand,
-                                     CommandBuffer& quietUninstallCommand) {
-  return FormatBounded(uninstallCommand, CommandCapacity,
-                       InstallLayout::UninstallCommandFormat, installedProgram) >= 0 &&
-         FormatBounded(quietUninstallCommand, CommandCapacity,
-                       InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0;
-}
-
 static bool WriteEntry(const wchar_t* installedProgram) {
   CommandBuffer uninstallCommand, quietUninstallCommand;
   if (!ComposeUninstallCommands(installedProgram, uninstallCommand, quietUninstallCommand))
@@ -69,13 +58,12 @@ static bool WriteEntry(const wchar_t* installedProgram) {
 
 bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder,
                         unsigned* shortcutsMade) {
+  if (!ShortcutFoldersGiven()) return false;
   unsigned made = 0, folderBit = 1;
   for (int csidl : ShortcutFolders) {
     PathBuffer shortcut, pendingShortcut;
-    if (!ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut) ||
-        !ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, pendingShortcut))
-      return false;
-    if (shortcut[0] != L'\0' &&
+    if (ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut) &&
+        ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, pendingShortcut) &&
         !CreateShortcut(shortcut, pendingShortcut, installedProgram, installFolder))
       return false;
     if (shortcut[0] != L'\0') made += folderBit;
@@ -85,44 +73,14 @@ bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installF
   return WriteEntry(installedProgram);
 }
 
-bool TakeInstallRecord() {
-  if (!ShortcutFoldersGiven()) return false;
+void TakeInstallRecord() {
   for (int csidl : ShortcutFolders) {
     PathBuffer shortcut;
-    if (ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut) && shortcut[0] != L'\0')
+    if (ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut))
       DeleteFileW(shortcut);
-    if (ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, shortcut) &&
-        shortcut[0] != L'\0')
+    if (ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, shortcut))
       DeleteFileW(shortcut);
   }
   // Whole, subkeys included, which RegDeleteKeyW refuses to take.
   RegDeleteTreeW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);
-  return true;
-}
-
-bool WriteRemovalMark(const wchar_t* removalMark) {
-  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (mark == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(mark);
-  return true;
-}
-
-bool WriteLogonRemoval(const wchar_t* installedProgram) {
-  CommandBuffer uninstallCommand, quietUninstallCommand;
-  if (!ComposeUninstallCommands(installedProgram, uninstallCommand, quietUninstallCommand))
-    return false;
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey, 0, nullptr,
-                      REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return false;
-  bool written = SetText(key, InstallLayout::LogonRemovalName, quietUninstallCommand);
-  RegCloseKey(key);
-  return written;
-}
-
-void DeleteLogonRemoval() {
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
-                     InstallLayout::LogonRemovalName);
 }

@@ -1,14 +1,9 @@
 // The install record: what makes an installed program an install that the
-// user and the platform see, and the marks of an uninstall under way. The
-// install writes it, the uninstall takes it, and an uninstall that backs out
-// writes it again, all through these functions.
-//
-// The record: a shortcut to the installed program on the desktop and in the
-// Start menu, and the entry in the user's list of installed programs. The
-// marks: the removal mark in the install folder (the deferred removal goes
-// only while it is there) and the logon removal (the quiet uninstall command
-// under the user's RunOnce key, which finishes a removal cut short at the
-// next logon). Every install deletes both marks first.
+// user and the platform see: a shortcut to the installed program on the
+// desktop and in the Start menu, and the entry in the user's list of
+// installed programs. The install writes it, the uninstall takes it, and an
+// uninstall that backs out writes it again, all through these functions.
+// (What removes the install folder after an uninstall: deferred_removal.h.)
 #pragma once
 
 // True when the shell gives both shortcut folders; changes nothing. A run
@@ -27,16 +22,5 @@ bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installF
                         unsigned* shortcutsMade = nullptr);
 
 // Deletes both shortcuts (and a shortcut left half-written beside them) and
-// the entry's key whole. False, with nothing deleted, when a shell folder is
-// not given.
-bool TakeInstallRecord();
-
-// The removal mark at removalMark, made only inside a folder: the removal
-// takes a plain file of that name too. False when it could not be made.
-bool WriteRemovalMark(const wchar_t* removalMark);
-
-// Writes the logon removal for installedProgram; false when it could not.
-bool WriteLogonRemoval(const wchar_t* installedProgram);
-
-// Deletes the logon removal, if there is one.
-void DeleteLogonRemoval();
+// the entry's key whole; a shortcut of a folder the shell does not give stays.
+void TakeInstallRecord();

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "deferred_removal.h"
 #include "install_content.h"
 #include "install_record.h"
 #include "launcher.h"
@@ -72,9 +73,8 @@ static int Setup(bool silent) {
   if (IsLink(installFolder)) return FailInstall(silent, CopyFailedMessage);
 
   // An uninstall's removal may still be waiting, at once or at the next
-  // logon: without its marks it leaves this install alone.
-  DeleteLogonRemoval();
-  DeleteFileW(removalMark);
+  // logon: cancelled, it leaves this install alone.
+  CancelRemoval(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
       !CopyIntoPlace(ownPath, pendingProgram, installedProgram))

@@ -57,8 +57,15 @@ bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut) {
     shortcut[0] = L'\0';
     return false;
   }
-  FormatBounded(shortcut, PathCapacity, format, folder);
-  return true;
+  return FormatBounded(shortcut, PathCapacity, format, folder) >= 0;
+}
+
+bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& uninstallCommand,
+                              CommandBuffer& quietUninstallCommand) {
+  return FormatBounded(uninstallCommand, CommandCapacity,
+                       InstallLayout::UninstallCommandFormat, installedProgram) >= 0 &&
+         FormatBounded(quietUninstallCommand, CommandCapacity,
+                       InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0;
 }
 
 bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {

@@ -30,17 +30,20 @@ inline constexpr wchar_t PublisherName[] = PUBLISHER_NAME;
 inline constexpr wchar_t InstallFolderFormat[] = L"%s\\" BASE_NAME;
 inline constexpr wchar_t InstalledProgramFormat[] = L"%s\\" BASE_NAME L".exe";
 // A name alone is the end of its format, after "%s\": one copy of the text.
-inline constexpr const wchar_t* InstalledProgramName = InstalledProgramFormat + 3;
+inline constexpr unsigned NameAfterFolder = 3;
+inline constexpr const wchar_t* InstalledProgramName = InstalledProgramFormat + NameAfterFolder;
+static_assert(InstalledProgramFormat[0] == L'%' && InstalledProgramFormat[1] == L's' &&
+              InstalledProgramFormat[NameAfterFolder - 1] == L'\\');
 // Over the install folder. The new copy is written here whole, then moved
 // over the installed program in one step; no longer than the program's name,
 // so it fits wherever the program fits.
 inline constexpr wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
-// Over the install folder: written by an uninstall before its removal starts,
-// deleted by an install. The removal goes only while it is there. Shorter than
-// the program's name, so it fits wherever an install fits.
-#define REMOVAL_MARK L"uninstall.mark"
-inline constexpr wchar_t RemovalMarkFormat[] = L"%s\\" REMOVAL_MARK;
-inline constexpr const wchar_t* RemovalMarkName = RemovalMarkFormat + 3;
+// Over the install folder: the removal mark (deferred_removal.h). Shorter
+// than the program's name, so it fits wherever an install fits.
+inline constexpr wchar_t RemovalMarkFormat[] = L"%s\\uninstall.mark";
+inline constexpr const wchar_t* RemovalMarkName = RemovalMarkFormat + NameAfterFolder;
+static_assert(RemovalMarkFormat[0] == L'%' && RemovalMarkFormat[1] == L's' &&
+              RemovalMarkFormat[NameAfterFolder - 1] == L'\\');
 // Over the installed program: the mark a browser gives a downloaded file.
 inline constexpr wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
 inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
@@ -56,24 +59,18 @@ inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Over the uninstall command: what deployment tools and the package manager
 // run to remove it with nobody at the screen.
 inline constexpr wchar_t QuietUninstallCommandFormat[] = L"%s /silent";
-// Run with the local app-data folder as its current folder: it names the
-// install folder relative to it, so no path ever reaches the interpreter. It
-// contains no '%', so FormatBounded copies it as it stands.
-inline constexpr wchar_t RemovalCommand[] =
-    L"cmd /c timeout /t 2 /nobreak >nul & if exist \"" BASE_NAME L"\\" REMOVAL_MARK
-    L"\" rmdir /s /q \"" BASE_NAME L"\"";
 // Held by an install or an uninstall from its first step to its last; one of
 // the user's session, so that runs of every copy of the program meet on it.
 inline constexpr wchar_t RunLockName[] = L"Local\\" BASE_NAME;
 inline constexpr wchar_t UninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" BASE_NAME;
-// The logon removal: a value of this key named LogonRemovalName, holding the
-// quiet uninstall command; the platform deletes it, then runs it, at the
-// user's next logon.
+// The logon removal's two values under this key (deferred_removal.h).
 inline constexpr wchar_t RunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-// The entry's key name, the end of its path: one copy of the text.
-inline constexpr const wchar_t* LogonRemovalName =
-    UninstallKey + sizeof(UninstallKey) / sizeof(wchar_t) - sizeof(BASE_NAME) / sizeof(wchar_t);
+inline constexpr wchar_t LogonRemovalNames[][sizeof(BASE_NAME) / sizeof(wchar_t) + 2] = {
+    L"!" BASE_NAME, L"!" BASE_NAME L"2"};
+// The one an earlier version wrote, without the '!': the first name after it.
+inline constexpr const wchar_t* EarlierLogonRemovalName = LogonRemovalNames[0] + 1;
+static_assert(LogonRemovalNames[0][0] == L'!');
 }  // namespace InstallLayout
 
 using PathBuffer = wchar_t[PathCapacity];
@@ -105,9 +102,14 @@ bool ComposeInstalledProgram(const wchar_t* installFolder,
 bool ComposeProfileFolder(PathBuffer& profileFolder);
 
 // One of the shortcut formats over shell folder csidl, from a fresh query.
-// False only when the shell gives no such folder; a shortcut whose path does
-// not fit is the empty string: left out.
+// False when the shell gives no such folder or the path does not fit.
 bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut);
+
+// The entry's two commands for installedProgram: "\"<program>\" /uninstall"
+// and that with " /silent". Whenever the installed program's path fits its
+// own buffer, both fit theirs.
+bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& uninstallCommand,
+                              CommandBuffer& quietUninstallCommand);
 
 // One of the InstallLayout formats over a path composed before (base).
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);

@@ -4,56 +4,13 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "deferred_removal.h"
 #include "exit_codes.h"
 #include "install_content.h"
 #include "install_record.h"
 #include "layout.h"
 #include "messages.h"
 #include "run_lock.h"
-
-// A start of the interpreter the platform refuses is tried again: Wine has
-// refused one now and then (FALSE, as for a child that ended before its
-// start was done).
-enum : unsigned { RemovalStartAttempts = 3, RemovalStartRetryMilliseconds = 500 };
-
-// An earlier uninstall's interpreter checks for the mark two seconds after its
-// start and then takes the folder, the mark with it: this run's mark would go
-// with it while this program still holds its own file. A mark that stays
-// longer was left by a run cut short before its interpreter started.
-enum : unsigned { EarlierRemovalChecks = 30, EarlierRemovalCheckMilliseconds = 100 };
-
-// The interpreter stands in the local app-data folder and names the install
-// folder by its fixed name only. No character of a user's path reaches cmd,
-// which expands %NAME% even inside quotes (Wine's cmd also splits on & there),
-// and the interpreter never stands in the folder it removes. cmd itself is
-// named by its full path: the usual search looks beside this program first,
-// in the Downloads folder a downloaded copy runs from.
-// False when the interpreter could not be started.
-static bool StartRemoval(const wchar_t* localAppData) {
-  PathBuffer systemFolder, interpreter;
-  UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
-  if (length == 0 || length >= PathCapacity ||
-      FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0)
-    return false;
-  for (unsigned attempt = 1;; ++attempt) {
-    // CreateProcessW may write into the command line: a fresh copy each try.
-    CommandBuffer commandLine;
-    if (FormatBounded(commandLine, CommandCapacity, InstallLayout::RemovalCommand) < 0)
-      return false;
-    STARTUPINFOW startupInfo = {};
-    startupInfo.cb = sizeof(startupInfo);
-    PROCESS_INFORMATION processInfo = {};
-    if (CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE,
-                       CREATE_NO_WINDOW, nullptr, localAppData, &startupInfo,
-                       &processInfo)) {
-      CloseHandle(processInfo.hProcess);
-      CloseHandle(processInfo.hThread);
-      return true;
-    }
-    if (attempt == RemovalStartAttempts) return false;
-    Sleep(RemovalStartRetryMilliseconds);
-  }
-}
 
 static int SayStillOpen(bool silent) {
   ShowMessage(silent, StillOpenMessage);
@@ -67,14 +24,12 @@ static int SayNotRemoved(bool silent) {
   return ExitFailed;
 }
 
-// The install whole again, as the install writes it, and no removal left
-// to come; false when the record could not be written whole.
-static bool PutInstallBack(const wchar_t* installFolder, const wchar_t* installedProgram,
+// The install whole again, as the install writes it, and then no removal
+// left to come. A record that could not be written whole keeps the removal:
+// the next logon finishes what the user asked for.
+static void PutInstallBack(const wchar_t* installFolder, const wchar_t* installedProgram,
                            const wchar_t* removalMark) {
-  DeleteFileW(removalMark);
-  bool whole = WriteInstallRecord(installedProgram, installFolder);
-  DeleteLogonRemoval();
-  return whole;
+  if (WriteInstallRecord(installedProgram, installFolder)) CancelRemoval(removalMark);
 }
 
 // What is left where no install folder of ours can be: the record alone.
@@ -89,7 +44,8 @@ static int Uninstall(bool silent) {
   // With no app-data folder the interpreter would stand somewhere else, and
   // nothing could be put back; a cut install folder could be the app-data
   // folder itself. Nothing has changed yet.
-  if (!QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) || !ShortcutFoldersGiven())
+  if (!QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) || !ShortcutFoldersGiven() ||
+      !InterpreterCanStandIn(localAppData))
     return SayNotRemoved(silent);
   // No install can stand where its program's path does not fit.
   if (!ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) ||
@@ -103,24 +59,30 @@ static int Uninstall(bool silent) {
   // so nothing behind it is ours: only the link goes, as itself.
   if (IsLink(installFolder))
     return RemoveLink(installFolder) ? TakeRecordOnly(silent) : SayNotRemoved(silent);
-  for (unsigned check = 0; check < EarlierRemovalChecks &&
-                           GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
-       ++check)
-    Sleep(EarlierRemovalCheckMilliseconds);
+  WaitForEarlierRemoval(removalMark);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
   if (AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);
 
-  // From here until the end a run cut short is finished at the next logon.
+  // From here until the folder is gone a run cut short is finished at the
+  // next logon (deferred_removal.h).
   if (!WriteLogonRemoval(installedProgram)) return SayNotRemoved(silent);
+  if (!WriteRemovalMark(removalMark)) {
+    CancelRemoval(removalMark);
+    // No folder to hold it (none, or a file of its name, the user's): nothing
+    // is installed but what the record shows.
+    DWORD attributes = GetFileAttributesW(installFolder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return SayNotRemoved(silent);
+    return TakeRecordOnly(silent);
+  }
   TakeInstallRecord();
-  bool removalPending = WriteRemovalMark(removalMark);
 
   SayUninstalled(silent);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
-  if (!removalPending || GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES) {
-    DeleteLogonRemoval();
+  if (GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES) {
+    CancelRemoval(removalMark);
     return ExitDone;
   }
   // The app may have been opened while the message was open, or a helper of
@@ -133,11 +95,11 @@ static int Uninstall(bool silent) {
     PutInstallBack(installFolder, installedProgram, removalMark);
     return appOpen ? SayStillOpen(silent) : SayNotRemoved(silent);
   }
-  if (!StartRemoval(localAppData)) {
+  // Handed over: from here the interpreter, or the next logon, finishes it.
+  if (!HandOverRemoval(localAppData)) {
     PutInstallBack(installFolder, installedProgram, removalMark);
     return SayNotRemoved(silent);
   }
-  DeleteLogonRemoval();
   return ExitDone;
 }
 

@@ -1,9 +1,10 @@
 // A run cut short at any point, as the task manager, a logoff or a power cut
 // cuts it: the killer stops the program just before each of its changing
-// steps in turn. What it leaves is never broken (no entry without its
+// steps in turn (an uninstall's and a logon's together with the interpreter
+// and what it runs). What it leaves is never broken (no entry without its
 // command, no unreadable shortcut, no profile lost to an update, no
 // uninstall that nothing will finish), and what the user does next ends in
-// a complete install or a complete removal.
+// a complete install or a complete removal, however often a logon is cut.
 #include "bench_test.h"
 
 #include <iostream>
@@ -77,7 +78,7 @@ class InterruptionTest : public BenchTest {
           << "the update lost the profile";
     }
     if (scenario == Scenario::Uninstall) {
-      EXPECT_TRUE(EntryListed() || bench::LogonRemovalExists())
+      EXPECT_TRUE(EntryListed() || bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
           << "neither an entry that offers the removal nor a removal at the next logon";
     } else {
       EXPECT_FALSE(bench::LogonRemovalExists()) << "an install wrote a logon removal";
@@ -108,7 +109,7 @@ class InterruptionTest : public BenchTest {
     EXPECT_FALSE(bench::Exists(DesktopShortcut()));
     EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
     EXPECT_FALSE(bench::UninstallKeyExists());
-    EXPECT_FALSE(bench::LogonRemovalExists()) << "a logon removal survived the uninstall";
+    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs)) << "a logon removal survived the uninstall";
   }
 
   void DownloadAgain(bool profileKept) {
@@ -129,20 +130,40 @@ class InterruptionTest : public BenchTest {
     ExpectNothingLeft();
   }
 
-  // What the platform documents for a logon: each value deleted, then run.
-  // A removal that finished by itself took the program the value names: the
-  // platform's start of it then fails, and nothing runs.
-  void Logon() {
-    std::wstring command = bench::LogonRemoval();
-    bench::DeleteLogonRemoval();
-    if (!bench::Exists(InstalledProgram())) {
-      ExpectNothingLeft();
-      return;
+  // What the platform documents for a logon, for each of the program's values
+  // as the registry lists them: a plain name deleted, then its command run; a
+  // name beginning with '!' deleted once its command (the program, not what
+  // it started) has run. A command whose program is gone does not start.
+  // killAt counts the changing steps of every process the logon runs,
+  // together (0: none cut). True when the logon was cut short there.
+  bool LogonCutBefore(size_t killAt) {
+    size_t stepsTaken = 0;
+    for (const auto& value : bench::LogonRemovals()) {
+      const std::wstring name = value.first, command = value.second;
+      bool deferred = name[0] == L'!';
+      if (!deferred) bench::DeleteLogonValue(name);
+      std::wstring program = command.substr(1, command.find(L'"', 1) - 1);
+      if (!bench::Exists(program)) {
+        if (deferred) bench::DeleteLogonValue(name);
+        continue;
+      }
+      bench::KillOptions options;
+      options.followStarted = true;
+      if (deferred) options.whenProgramEnds = [name] { bench::DeleteLogonValue(name); };
+      bench::KilledRun run =
+          bench::RunAndKillBefore(command, killAt == 0 ? 0 : killAt - stepsTaken, options);
+      EXPECT_TRUE(run.benchFault.empty()) << run.benchFault;
+      if (run.killed) return true;
+      EXPECT_EQ(run.exitCode, 0u) << "the logon's run of " << bench::Narrow(name);
+      for (const bench::ChangingStep& step : run.steps)
+        EXPECT_NE(step.function, "box open") << "a logon showed " << bench::Describe(step);
+      stepsTaken += run.steps.size();
     }
-    bench::RunOutcome outcome = bench::RunUnattended(command);
-    ASSERT_STARTED(outcome);
-    EXPECT_EQ(outcome.exitCode, 0u);
-    EXPECT_TRUE(outcome.windowsShown.empty()) << bench::Narrow(outcome.windowsShown[0]);
+    return false;
+  }
+
+  void Logon() {
+    EXPECT_FALSE(LogonCutBefore(0));
     ExpectNothingLeft();
   }
 
@@ -162,6 +183,7 @@ class InterruptionTest : public BenchTest {
     bool entry = EntryListed(), logon = bench::LogonRemovalExists();
     if (scenario == Scenario::Uninstall) {
       if (k % 3 == 0) return Next::DownloadAgain;
+      if (!entry && !logon) return Next::Logon;  // removed: a logon finds nothing to run
       if (k % 3 == 1) return entry ? Next::EntryCommand : Next::Logon;
       return logon ? Next::Logon : Next::EntryCommand;
     }
@@ -192,14 +214,17 @@ class InterruptionTest : public BenchTest {
 
   // Every kill point of the scenario, each followed by its next step.
   void KillAtEveryStep(Scenario scenario) {
+    // An uninstall leaves its interpreter running: cut with it, as a logoff cuts both.
+    bench::KillOptions options;
+    options.followStarted = scenario == Scenario::Uninstall;
     Prepare(scenario);
-    bench::KilledRun whole = bench::RunAndKillBefore(CommandOf(scenario), 0);
+    bench::KilledRun whole = bench::RunAndKillBefore(CommandOf(scenario), 0, options);
     ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
     ASSERT_EQ(whole.exitCode, 0u) << NameOf(scenario) << " run whole under the killer";
     ASSERT_FALSE(whole.steps.empty());
-    // Its removal goes on for two seconds after it ends: the cases start after it.
     if (scenario == Scenario::Uninstall) {
-      ASSERT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the whole uninstall left its folder";
+      ASSERT_FALSE(bench::Exists(InstallFolder())) << "the whole uninstall left its folder";
+      ASSERT_FALSE(bench::LogonRemovalExists()) << "the whole uninstall left a logon removal";
     }
     std::cout << NameOf(scenario) << ": " << whole.steps.size() << " changing steps" << std::endl;
     for (size_t k = 1; k <= whole.steps.size(); ++k)
@@ -207,21 +232,11 @@ class InterruptionTest : public BenchTest {
     for (size_t k = 1; k <= whole.steps.size(); ++k) {
       const bench::ChangingStep& step = whole.steps[k - 1];
       Prepare(scenario);
-      bench::KilledRun run = bench::RunAndKillBefore(CommandOf(scenario), k);
+      bench::KilledRun run = bench::RunAndKillBefore(CommandOf(scenario), k, options);
       ASSERT_TRUE(run.benchFault.empty()) << run.benchFault;
       ASSERT_TRUE(run.killed) << NameOf(scenario) << " ended before step " << k;
       ASSERT_EQ(bench::Describe(run.steps.back()), bench::Describe(step))
           << "the steps of two runs differ at " << k;
-      // Stopped once the interpreter had started, the removal finishes by
-      // itself two seconds later: the next step comes after it.
-      bool removalStarted = false;
-      for (size_t i = 0; i + 1 < run.steps.size(); ++i)
-        removalStarted = removalStarted || (run.steps[i].function == "CreateProcessW" &&
-                                            run.steps[i].detail.rfind(L"cmd ", 0) == 0);
-      if (removalStarted) {
-        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs))
-            << "killed before step " << k << ", the removal under way did not finish";
-      }
       Next next = NextStepFor(scenario, k);
       SCOPED_TRACE(std::string(NameOf(scenario)) + " killed before step " + std::to_string(k) +
                    " of " + std::to_string(whole.steps.size()) + " (" + bench::Describe(step) +
@@ -238,5 +253,71 @@ TEST_F(InterruptionTest, FirstInstallCutShortAtEveryStep) { KillAtEveryStep(Scen
 TEST_F(InterruptionTest, UpdateCutShortAtEveryStep) { KillAtEveryStep(Scenario::Update); }
 
 TEST_F(InterruptionTest, UninstallCutShortAtEveryStep) { KillAtEveryStep(Scenario::Uninstall); }
+
+// A logon's run of the removal cut short before each of its steps (the
+// program's, its interpreter's, and what that runs), from an uninstall cut
+// just before it handed the removal over; then, in turn: the next logon; a
+// second logon cut at the same step, then a whole one; the download again
+// (kept whole, a logon after it included).
+TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
+  auto prepare = [this] {
+    Prepare(Scenario::Uninstall);
+    bench::KillOptions options;
+    options.followStarted = true;
+    bench::KilledRun whole = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), 0, options);
+    size_t handOver = 0;
+    for (size_t i = 0; i < whole.steps.size(); ++i)
+      if (whole.steps[i].function == "CreateProcessW" && handOver == 0) handOver = i + 1;
+    return handOver;
+  };
+  size_t handOver = prepare();
+  ASSERT_GT(handOver, 0u) << "the uninstall started no interpreter";
+  auto cutUninstall = [&] {
+    Prepare(Scenario::Uninstall);
+    bench::KillOptions options;
+    options.followStarted = true;
+    bench::KilledRun run = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), handOver, options);
+    ASSERT_TRUE(run.killed && run.benchFault.empty()) << run.benchFault;
+    ASSERT_TRUE(bench::LogonRemovalExists()) << "an uninstall cut before its hand-over left no logon removal";
+  };
+  cutUninstall();
+  // The whole logon, its steps counted.
+  size_t steps = 0;
+  for (const auto& value : bench::LogonRemovals()) {
+    bench::KillOptions options;
+    options.followStarted = true;
+    std::wstring name = value.first;
+    options.whenProgramEnds = [name] { bench::DeleteLogonValue(name); };
+    bench::KilledRun run = bench::RunAndKillBefore(value.second, 0, options);
+    ASSERT_TRUE(run.benchFault.empty()) << run.benchFault;
+    std::cout << "logon of " << bench::Narrow(name) << ": " << run.steps.size() << " changing steps" << std::endl;
+    for (size_t k = 1; k <= run.steps.size(); ++k)
+      std::cout << "  " << steps + k << " " << bench::Describe(run.steps[k - 1]) << std::endl;
+    steps += run.steps.size();
+  }
+  ExpectNothingLeft();
+  ASSERT_GT(steps, 0u);
+  for (size_t k = 1; k <= steps; ++k) {
+    cutUninstall();
+    if (HasFailure()) return;
+    const char* next = k % 3 == 1 ? "the next logon"
+                       : k % 3 == 2 ? "a logon cut at the same step, then the next logon"
+                                    : "the download again, then a logon";
+    SCOPED_TRACE("logon cut before step " + std::to_string(k) + " of " + std::to_string(steps) +
+                 ", then " + next);
+    EXPECT_TRUE(LogonCutBefore(k)) << "the logon ended before step " << k;
+    EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
+        << "a logon cut short left the install folder with nothing to finish it";
+    if (k % 3 == 2) LogonCutBefore(k);
+    if (k % 3 == 0) {
+      DownloadAgain(false);
+      EXPECT_FALSE(LogonCutBefore(0));
+      ExpectCompleteInstall(false);
+    } else {
+      Logon();
+    }
+    if (HasFailure()) return;
+  }
+}
 
 }  // namespace

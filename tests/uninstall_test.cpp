@@ -172,6 +172,30 @@ TEST_F(UninstallTest, PlantedInterpreterBesideTheProgramIsNotRun) {
   EXPECT_TRUE(bench::RecordedStarts().empty()) << "the planted cmd.exe ran";
 }
 
+// The interpreter stands in the local app-data folder: a timeout of anyone's
+// there (each kind cmd would start by that name) never runs in place of the
+// system's, whose wait lets the program end before its folder goes.
+TEST_F(UninstallTest, PlantedTimeoutBesideTheInstallFolderIsNotRun) {
+  for (const wchar_t* name : {L"timeout.exe", L"timeout.com", L"timeout.bat", L"timeout.cmd"}) {
+    SCOPED_TRACE(bench::Narrow(name));
+    UseLocalAppData(CaseFolder() + L"\\Local App Data");
+    InstallWithProfile();
+    std::wstring planted = folders.localAppData + L"\\" + name, ran = CaseFolder() + L"\\ran.txt";
+    std::wstring kind = planted.substr(planted.size() - 3);
+    if (kind == L"exe" || kind == L"com")
+      bench::CopyProgram(bench::RecorderProgram(), planted);
+    else
+      bench::WriteBytes(planted, "@echo ran>\"" + bench::Narrow(ran) + "\"\r\n");
+    bench::ClearRecorderLog();
+    Uninstall(UninstallString());
+    ExpectNothingLeft();
+    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs));
+    EXPECT_TRUE(bench::RecordedStarts().empty()) << "the planted timeout ran";
+    EXPECT_FALSE(bench::Exists(ran)) << "the planted timeout ran";
+    DeleteFileW(planted.c_str());
+  }
+}
+
 // While the app's browser runs it holds its lock file: created for writing,
 // shared for reading only, deleted when it closes; the uninstall looks at it
 // before its message. A helper process of the browser may hold another file of
@@ -484,7 +508,7 @@ TEST_F(UninstallTest, SecondUninstallAtOnceStillRemovesIt) {
   EXPECT_EQ(bench::WaitExit(second), 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
   ExpectNothingLeft();
-  EXPECT_FALSE(bench::LogonRemovalExists());
+  EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs));
 }
 
 // What a browser that crashed leaves: the file, held by nobody.
@@ -567,8 +591,11 @@ TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
   EXPECT_EQ(start.arguments[0].text, bench::Narrow(std::wstring(system) + L"\\cmd.exe"));
-  EXPECT_EQ(start.arguments[4].value, "00000000") << "no handles inherited";
-  EXPECT_EQ(strtoul(start.arguments[5].value.c_str(), nullptr, 16), 0x08000000u)
+  // A BOOL and a DWORD: the low half of the argument's slot, whatever the
+  // compiler left above it.
+  EXPECT_EQ(strtoull(start.arguments[4].value.c_str(), nullptr, 16) & 0xffffffffu, 0u)
+      << "no handles inherited";
+  EXPECT_EQ(strtoull(start.arguments[5].value.c_str(), nullptr, 16) & 0xffffffffu, 0x08000000u)
       << "CREATE_NO_WINDOW and nothing else";
   EXPECT_EQ(start.arguments[7].text, bench::Narrow(folders.localAppData));
   EXPECT_EQ(start.result, "00000001");

@@ -156,6 +156,17 @@ class BenchTest : public testing::Test {
     return true;
   }
 
+  // An uninstall's interpreter deletes the logon removal just after the
+  // install folder: true once it is gone.
+  static bool WaitUntilNoLogonRemoval(DWORD waitMs) {
+    DWORD start = GetTickCount();
+    while (bench::LogonRemovalExists()) {
+      if (GetTickCount() - start > waitMs) return false;
+      Sleep(50);
+    }
+    return true;
+  }
+
   bench::ShellFolders folders;
 
  private:

@@ -70,14 +70,16 @@ std::string Describe(const ChangingStep& step) {
   return step.function + (step.detail.empty() ? "" : " " + Narrow(step.detail));
 }
 
-KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
+KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
+                           const KillOptions& options) {
   KilledRun run;
   std::wstring writable = commandLine;
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
-                      nullptr, nullptr, &startup, &started)) {
+  DWORD debugFlag = options.followStarted ? DEBUG_PROCESS : DEBUG_ONLY_THIS_PROCESS;
+  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, debugFlag, nullptr, nullptr,
+                      &startup, &started)) {
     run.startError = GetLastError();
     run.benchFault = "the killer could not start " + Narrow(commandLine) + ": " +
                      ErrorText(run.startError);
@@ -89,7 +91,7 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
 
   // The functions' addresses are the test program's own: Wine maps its
   // system DLLs at one base in every process (checked byte for byte below).
-  std::map<ULONG_PTR, Breakpoint> breakpoints;
+  std::map<ULONG_PTR, const Watched*> watchedAt;
   for (const Watched& watched : kWatched) {
     FARPROC function = GetProcAddress(GetModuleHandleW(watched.module), watched.function);
     if (!function) function = GetProcAddress(LoadLibraryW(watched.module), watched.function);
@@ -97,56 +99,73 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
       run.benchFault = std::string("the killer found no ") + watched.function;
       TerminateProcess(process, 1);
     }
-    breakpoints[reinterpret_cast<ULONG_PTR>(function)] = {&watched, 0};
+    watchedAt[reinterpret_cast<ULONG_PTR>(function)] = &watched;
   }
-  ULONG_PTR imageBase = 0, imageEnd = 0, entry = 0;
-  BYTE entryByte = 0;
-  bool armed = false;
-  std::map<DWORD, ULONG_PTR> rearm;  // thread: the breakpoint stepped over
+  // Each process followed: its image, its entry and the breakpoints set in it
+  // (a DLL it has not mapped gets none: nothing there can be called).
+  struct Followed {
+    HANDLE process = nullptr;
+    ULONG_PTR imageBase = 0, imageEnd = 0, entry = 0;
+    BYTE entryByte = 0;
+    bool armed = false;
+    std::map<ULONG_PTR, BYTE> originals;
+  };
+  std::map<DWORD, Followed> followed;
+  auto stopAll = [&]() {
+    TerminateProcess(process, 1);
+    for (auto& each : followed) TerminateProcess(each.second.process, 1);
+  };
+  std::map<DWORD, std::pair<DWORD, ULONG_PTR>> rearm;  // thread: its process, the breakpoint stepped over
   HWND boxAnswered = nullptr;
   DWORD begin = GetTickCount();
-  bool exited = false;
-  while (!exited) {
+  bool programEnded = false;
+  while (!programEnded || !followed.empty()) {
     DEBUG_EVENT event;
     if (!WaitForDebugEvent(&event, 20)) {
       if (GetTickCount() - begin > kPatienceMs) {
         if (run.benchFault.empty())
           run.benchFault = "the program under the killer did not end in " +
                            std::to_string(kPatienceMs / 1000) + " s";
-        TerminateProcess(process, 1);
+        stopAll();
         if (GetTickCount() - begin > 2 * kPatienceMs) break;
         continue;
       }
       // Running: a message box of its own may stand open.
-      if (!MessageBoxOpen(started.dwProcessId)) continue;
+      if (programEnded || !MessageBoxOpen(started.dwProcessId)) continue;
       MessageBoxSeen box = WaitForMessageBox(0, started.dwProcessId);
       if (!box.window || box.window == boxAnswered) continue;
       boxAnswered = box.window;
       run.steps.push_back({"box open", box.text});
       if (run.steps.size() == killAt) {
         run.killed = true;
-        TerminateProcess(process, 1);
+        stopAll();
       } else {
         CloseMessageBox(box.window);
       }
       continue;
     }
     DWORD status = DBG_CONTINUE;
+    Followed& at_process = followed[event.dwProcessId];
     switch (event.dwDebugEventCode) {
       case CREATE_PROCESS_DEBUG_EVENT: {
         const CREATE_PROCESS_DEBUG_INFO& info = event.u.CreateProcessInfo;
         if (info.hFile) CloseHandle(info.hFile);
-        imageBase = reinterpret_cast<ULONG_PTR>(info.lpBaseOfImage);
+        Followed& one = at_process;
+        one.process = info.hProcess;
+        // Started in the moment of a stop: ended with the others.
+        if (run.killed) TerminateProcess(one.process, 1);
+        one.imageBase = reinterpret_cast<ULONG_PTR>(info.lpBaseOfImage);
         IMAGE_DOS_HEADER dos = {};
         IMAGE_NT_HEADERS64 nt = {};
-        ReadInto(process, imageBase, &dos, sizeof(dos));
-        ReadInto(process, imageBase + dos.e_lfanew, &nt, sizeof(nt));
-        imageEnd = imageBase + nt.OptionalHeader.SizeOfImage;
+        ReadInto(one.process, one.imageBase, &dos, sizeof(dos));
+        ReadInto(one.process, one.imageBase + dos.e_lfanew, &nt, sizeof(nt));
+        one.imageEnd = one.imageBase + nt.OptionalHeader.SizeOfImage;
         // Every static import is bound once the image's entry is reached.
-        entry = reinterpret_cast<ULONG_PTR>(info.lpStartAddress);
-        if (!ReadInto(process, entry, &entryByte, 1) || !WriteByte(process, entry, 0xCC)) {
+        one.entry = reinterpret_cast<ULONG_PTR>(info.lpStartAddress);
+        if (!ReadInto(one.process, one.entry, &one.entryByte, 1) ||
+            !WriteByte(one.process, one.entry, 0xCC)) {
           run.benchFault = "the killer could not set a breakpoint at the entry";
-          TerminateProcess(process, 1);
+          stopAll();
         }
         break;
       }
@@ -154,73 +173,81 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt) {
         if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
         break;
       case EXIT_PROCESS_DEBUG_EVENT:
-        run.exitCode = event.u.ExitProcess.dwExitCode;
-        exited = true;
+        if (event.dwProcessId == started.dwProcessId) {
+          run.exitCode = event.u.ExitProcess.dwExitCode;
+          programEnded = true;
+          if (options.whenProgramEnds && !run.killed) options.whenProgramEnds();
+        }
+        followed.erase(event.dwProcessId);
         break;
       case EXCEPTION_DEBUG_EVENT: {
+        Followed& one = at_process;
         const EXCEPTION_RECORD& record = event.u.Exception.ExceptionRecord;
         ULONG_PTR at = reinterpret_cast<ULONG_PTR>(record.ExceptionAddress);
         // The address of the int3, or the one after it, as a platform gives it.
-        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at != entry && !breakpoints.count(at) &&
-            (at - 1 == entry || breakpoints.count(at - 1)))
+        if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at != one.entry &&
+            !one.originals.count(at) && (at - 1 == one.entry || one.originals.count(at - 1)))
           --at;
         HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE,
                                    event.dwThreadId);
         CONTEXT context = {};
         context.ContextFlags = CONTEXT_FULL;
         if (record.ExceptionCode == EXCEPTION_BREAKPOINT &&
-            (at == entry && !armed ? true : breakpoints.count(at) > 0)) {
+            (at == one.entry && !one.armed ? true : one.originals.count(at) > 0)) {
           GetThreadContext(thread, &context);
           context.Rip = at;  // back over the int3, wherever the platform left it
-          if (at == entry && !armed) {
-            WriteByte(process, entry, entryByte);
-            armed = true;
-            for (auto& placed : breakpoints) {
+          if (at == one.entry && !one.armed) {
+            WriteByte(one.process, one.entry, one.entryByte);
+            one.armed = true;
+            for (auto& placed : watchedAt) {
               ULONG_PTR address = placed.first;
-              Breakpoint& breakpoint = placed.second;
               BYTE theirs[16] = {}, ours[16] = {};
               memcpy(ours, reinterpret_cast<void*>(address), sizeof(ours));
-              if (!ReadInto(process, address, theirs, sizeof(theirs)) ||
-                  memcmp(theirs, ours, sizeof(ours)) != 0) {
-                run.benchFault = std::string("the program's ") + breakpoint.watched->function +
+              if (!ReadInto(one.process, address, theirs, sizeof(theirs))) {
+                if (event.dwProcessId != started.dwProcessId) continue;  // not mapped there
+                theirs[0] = ~ours[0];
+              }
+              if (memcmp(theirs, ours, sizeof(ours)) != 0) {
+                run.benchFault = std::string("the program's ") + placed.second->function +
                                  " is not at the test program's address";
-                TerminateProcess(process, 1);
+                stopAll();
                 break;
               }
-              breakpoint.original = theirs[0];
-              WriteByte(process, address, 0xCC);
+              one.originals[address] = theirs[0];
+              WriteByte(one.process, address, 0xCC);
             }
           } else {
-            const Breakpoint& breakpoint = breakpoints[at];
+            const Watched& watched = *watchedAt[at];
             ULONG_PTR returnAddress = 0;
-            ReadInto(process, context.Rsp, &returnAddress, sizeof(returnAddress));
-            bool fromImage = returnAddress >= imageBase && returnAddress < imageEnd;
-            bool counted = fromImage || breakpoint.watched->fromAnyCaller;
-            if (counted && std::string(breakpoint.watched->function) == "CreateFileW") {
-              ULONG_PTR disposition = Argument(process, context, 5);
+            ReadInto(one.process, context.Rsp, &returnAddress, sizeof(returnAddress));
+            bool fromImage = returnAddress >= one.imageBase && returnAddress < one.imageEnd;
+            bool counted = (fromImage || watched.fromAnyCaller) && !run.killed;
+            if (counted && std::string(watched.function) == "CreateFileW") {
+              ULONG_PTR disposition = Argument(one.process, context, 5);
               counted = disposition != OPEN_EXISTING;
             }
             if (counted) {
-              ChangingStep step{breakpoint.watched->function, L""};
-              if (breakpoint.watched->detailArgument)
+              ChangingStep step{watched.function, L""};
+              if (watched.detailArgument)
                 step.detail =
-                    ReadText(process, Argument(process, context, breakpoint.watched->detailArgument));
+                    ReadText(one.process, Argument(one.process, context, watched.detailArgument));
               run.steps.push_back(step);
             }
-            if (counted && run.steps.size() == killAt) {
+            if (run.killed || (counted && run.steps.size() == killAt)) {
               run.killed = true;
-              TerminateProcess(process, 1);
+              stopAll();
             } else {
               // Over the call's first instruction with its own byte back.
-              WriteByte(process, at, breakpoint.original);
+              WriteByte(one.process, at, one.originals[at]);
               context.EFlags |= 0x100;
-              rearm[event.dwThreadId] = at;
+              rearm[event.dwThreadId] = {event.dwProcessId, at};
             }
           }
           SetThreadContext(thread, &context);
         } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP &&
                    rearm.count(event.dwThreadId)) {
-          WriteByte(process, rearm[event.dwThreadId], 0xCC);
+          WriteByte(followed[rearm[event.dwThreadId].first].process,
+                    rearm[event.dwThreadId].second, 0xCC);
           rearm.erase(event.dwThreadId);
         } else if (record.ExceptionCode != EXCEPTION_BREAKPOINT) {
           status = DBG_EXCEPTION_NOT_HANDLED;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,22 @@ struct KilledRun {
   std::string benchFault;           // not empty: the killer itself failed, with why
 };
 
+struct KillOptions {
+  // Every process the program starts, and every one they start, followed
+  // too: their steps (each counted from its own image) go into one count
+  // with the program's, the run lasts until the last of them has ended, and
+  // a stop ends them all, as a logoff does.
+  bool followStarted = false;
+  // Called once the program itself has ended, its followed processes still
+  // running (a logon deletes a '!' value then).
+  std::function<void()> whenProgramEnds;
+};
+
 // Runs commandLine and stops it just before its killAt-th changing step
 // (counted from 1; 0 never stops it). Every message box is answered with OK
 // except the one whose open stand is step killAt.
-KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt);
+KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
+                           const KillOptions& options = {});
 
 // "DeleteFileW C:\...": one line for a failing case's message.
 std::string Describe(const ChangingStep& step);

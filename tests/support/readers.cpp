@@ -103,25 +103,46 @@ void DeleteUninstallKey() { RegDeleteTreeW(HKEY_CURRENT_USER, kUninstallKey.c_st
 
 namespace {
 const wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-const wchar_t* const kLogonRemovalName = kBaseName;
 }  // namespace
 
-bool LogonRemovalExists() {
-  return RegGetValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName, RRF_RT_ANY, nullptr,
-                      nullptr, nullptr) == ERROR_SUCCESS;
+std::vector<std::wstring> LogonRemovalNames() {
+  std::wstring base = kBaseName;
+  return {L"!" + base, L"!" + base + L"2", base};
 }
 
+std::vector<std::pair<std::wstring, std::wstring>> LogonRemovals() {
+  std::vector<std::pair<std::wstring, std::wstring>> found;
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunOnceKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return found;
+  std::vector<std::wstring> ours = LogonRemovalNames();
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    wchar_t command[4096] = L"";
+    DWORD nameLength = 256, size = sizeof(command) - sizeof(wchar_t), type = 0;
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type,
+                      reinterpret_cast<BYTE*>(command), &size) != ERROR_SUCCESS)
+      break;
+    for (const std::wstring& our : ours)
+      if (our == name) found.push_back({name, command});
+  }
+  RegCloseKey(key);
+  return found;
+}
+
+bool LogonRemovalExists() { return !LogonRemovals().empty(); }
+
 std::wstring LogonRemoval() {
-  wchar_t command[4096] = L"";
-  DWORD size = sizeof(command);
-  if (RegGetValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName, RRF_RT_REG_SZ, nullptr,
-                   command, &size) != ERROR_SUCCESS)
-    return L"";
-  return command;
+  std::vector<std::pair<std::wstring, std::wstring>> found = LogonRemovals();
+  return found.empty() ? L"" : found[0].second;
+}
+
+void DeleteLogonValue(const std::wstring& name) {
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunOnceKey, name.c_str());
 }
 
 void DeleteLogonRemoval() {
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, kRunOnceKey, kLogonRemovalName);
+  for (const std::wstring& name : LogonRemovalNames()) DeleteLogonValue(name);
 }
 
 }  // namespace bench

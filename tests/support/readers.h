@@ -27,9 +27,14 @@ std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues();
 DWORD UninstallSubkeyCount();  // 0 when there is no key
 void DeleteUninstallKey();
 
-// The logon removal: the program's value under the user's RunOnce key.
+// The logon removal: the program's values under the user's RunOnce key (two
+// names beginning with '!', and an earlier version's without it).
+std::vector<std::wstring> LogonRemovalNames();
+// Those there, name and command, in the order the registry lists them.
+std::vector<std::pair<std::wstring, std::wstring>> LogonRemovals();
 bool LogonRemovalExists();
-std::wstring LogonRemoval();  // its command; empty when there is none
-void DeleteLogonRemoval();
+std::wstring LogonRemoval();  // the first one's command; empty when there is none
+void DeleteLogonValue(const std::wstring& name);
+void DeleteLogonRemoval();  // all of them
 
 }  // namespace bench

@@ -1,0 +1,105 @@
+// The deferred removal: the logon values, the mark, the interpreter, the cancel.
+#include "deferred_removal.h"
+
+#include <windows.h>
+
+#include "layout.h"
+
+// A start of the interpreter the platform refuses is tried again: Wine has
+// refused one now and then (FALSE, as for a child that ended before its
+// start was done).
+enum : unsigned { RemovalStartAttempts = 3, RemovalStartRetryMilliseconds = 500 };
+
+// A mark that stays longer than an earlier interpreter's wait was left by a
+// run cut short before its interpreter started.
+enum : unsigned { EarlierRemovalChecks = 30, EarlierRemovalCheckMilliseconds = 100 };
+
+// Over the system folder, the base name, the mark's name, the two logon
+// values' names and the RunOnce key ("%n" is cmd's, FormatBounded copies it).
+// /v:off: the names' '!' stays a character whatever the user's settings.
+static const wchar_t RemovalCommandFormat[] =
+    L"cmd /d /v:off /c %s\\timeout.exe /t 2 & if exist %s\\%s del %s\\%s & rmdir /s /q %s & "
+    L"if not exist %s for %n in (%s %s) do %s\\reg.exe delete HKCU\\%s /v %n /f";
+
+bool InterpreterCanStandIn(const wchar_t* localAppData) {
+  unsigned length = TextLength(localAppData);
+  wchar_t last = localAppData[length - 1];
+  return !(localAppData[0] == L'\\' && localAppData[1] == L'\\') && last != L' ' && last != L'.';
+}
+
+void WaitForEarlierRemoval(const wchar_t* removalMark) {
+  for (unsigned check = 0; check < EarlierRemovalChecks &&
+                           GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
+       ++check)
+    Sleep(EarlierRemovalCheckMilliseconds);
+}
+
+bool WriteLogonRemoval(const wchar_t* installedProgram) {
+  CommandBuffer uninstallCommand, quietUninstallCommand;
+  if (!ComposeUninstallCommands(installedProgram, uninstallCommand, quietUninstallCommand))
+    return false;
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey, 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  // The first name is there while the platform runs it: then the second.
+  const wchar_t* name = InstallLayout::LogonRemovalNames[0];
+  if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+    name = InstallLayout::LogonRemovalNames[1];
+  DWORD byteCount = (TextLength(quietUninstallCommand) + 1) * sizeof(wchar_t);
+  bool written = RegSetValueExW(key, name, 0, REG_SZ,
+                                reinterpret_cast<const BYTE*>(quietUninstallCommand),
+                                byteCount) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return written;
+}
+
+bool WriteRemovalMark(const wchar_t* removalMark) {
+  DeleteFileW(removalMark);
+  HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (mark == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(mark);
+  return true;
+}
+
+bool HandOverRemoval(const wchar_t* localAppData) {
+  PathBuffer systemFolder, interpreter;
+  CommandBuffer removalCommand;
+  const wchar_t* baseName = InstallLayout::EarlierLogonRemovalName;
+  UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
+  if (length == 0 || length >= PathCapacity ||
+      FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0 ||
+      FormatBounded(removalCommand, CommandCapacity, RemovalCommandFormat, systemFolder,
+                    baseName, InstallLayout::RemovalMarkName, baseName,
+                    InstallLayout::RemovalMarkName, baseName, baseName,
+                    InstallLayout::LogonRemovalNames[0], InstallLayout::LogonRemovalNames[1],
+                    systemFolder, InstallLayout::RunOnceKey) < 0)
+    return false;
+  bool started = false;
+  for (unsigned attempt = 1; !started && attempt <= RemovalStartAttempts; ++attempt) {
+    if (attempt > 1) Sleep(RemovalStartRetryMilliseconds);
+    // CreateProcessW may write into the command line: a fresh copy each try.
+    CommandBuffer commandLine;
+    FormatBounded(commandLine, CommandCapacity, L"%s", removalCommand);
+    STARTUPINFOW startupInfo = {};
+    startupInfo.cb = sizeof(startupInfo);
+    PROCESS_INFORMATION processInfo = {};
+    started = CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                             nullptr, localAppData, &startupInfo, &processInfo);
+    if (started) {
+      CloseHandle(processInfo.hProcess);
+      CloseHandle(processInfo.hThread);
+    }
+  }
+  return started;
+}
+
+void CancelRemoval(const wchar_t* removalMark) {
+  for (const wchar_t* name : InstallLayout::LogonRemovalNames)
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey, name);
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
+                     InstallLayout::EarlierLogonRemovalName);
+  DeleteFileW(removalMark);
+}

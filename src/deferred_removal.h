@@ -1,0 +1,60 @@
+// The deferred removal: what takes the install folder once an uninstall has
+// ended, and what finishes it when a run is cut short (a logoff, a crash, the
+// task manager), however often in a row.
+//
+// The installed program cannot remove its own file or folder while it runs,
+// so an uninstall hands that over, in this order:
+//  1. The logon removal: the quiet uninstall command under the user's RunOnce
+//     key, written before anything is taken. Its names begin with '!': the
+//     platform deletes such a value only after its command has run, so a
+//     logon cut short leaves it for the next. Two names: an uninstall run by
+//     the platform writes the one it was not started from, so that the
+//     platform's deletion of the other, when the run ends, leaves one.
+//  2. The removal mark, made new in the install folder: the interpreter takes
+//     the folder only while it is there.
+//  3. The interpreter, cmd with /d (no AutoRun) by its full system path,
+//     started hidden in the local app-data folder (it names the install
+//     folder by its fixed name only, so no character of a user's path reaches
+//     it: cmd expands %NAME% even inside quotes, and Wine's cmd splits on &
+//     there). It waits two seconds for the program to end (the system's
+//     timeout by full path), then, only if the mark is still there, deletes
+//     the mark, then the folder, and once the folder is gone both logon
+//     values (the system's reg by full path).
+// Each state a cut leaves is finished by the next logon, which runs the
+// program again: the program and the mark, or the program alone (a whole
+// uninstall again); nothing at all but a logon value (its command finds no
+// program; the next install deletes it). Left to nobody: an interpreter cut
+// inside its rmdir after the program's file and before the emptied folder.
+//
+// The cancel, by every install and by an uninstall that backs out: the logon
+// values, then the mark. The values first: they start a removal at any later
+// logon, while the mark lets only a removal already under way take the folder
+// within seconds; a cancel cut short between the two leaves at most the
+// short-lived one.
+#pragma once
+
+// True when the interpreter can stand in localAppData: not a share's path
+// (cmd refuses one as its current folder) and not ending in a blank or a dot
+// (the platform drops those from a current folder: another folder).
+bool InterpreterCanStandIn(const wchar_t* localAppData);
+
+// An earlier uninstall's interpreter checks for the mark two seconds after
+// its start and then takes the folder, this run's mark with it: waits, a few
+// seconds at most, until no mark is there.
+void WaitForEarlierRemoval(const wchar_t* removalMark);
+
+// Writes the logon removal for installedProgram; false when it could not.
+bool WriteLogonRemoval(const wchar_t* installedProgram);
+
+// The removal mark at removalMark, made new: whatever has its name is deleted
+// first and the mark created only where nothing is, so no other file is ever
+// written into. Made only inside a folder. False when it could not be made.
+bool WriteRemovalMark(const wchar_t* removalMark);
+
+// Starts the interpreter in localAppData, tried again when the platform
+// refuses the start. False when it could not be started; then nothing is
+// handed over.
+bool HandOverRemoval(const wchar_t* localAppData);
+
+// Deletes the logon values (an earlier version's too), then the mark.
+void CancelRemoval(const wchar_t* removalMark);
