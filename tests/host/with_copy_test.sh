@@ -59,7 +59,10 @@ xvfb_pid="$(sed -n 1p "$scratch/benches/fails.xvfb")"; xvfb_began="$(sed -n 2p "
 
 # The display ends during the run: the bench's fault, not a pass.
 bench="$scratch/benches/display-gone"
-out="$(sh "$with_copy" "$template" "$bench" sh -c 'kill "$(cat "$1/xvfb.pid")"; sleep 0.5' sh "$bench" 2>&1)"; rc=$?
+# Xvfb may take a while to end on a busy machine (both toolchains' suites
+# start at once): the run lasts until it has.
+out="$(sh "$with_copy" "$template" "$bench" sh -c 'pid="$(cat "$1/xvfb.pid")"; kill "$pid"; i=0
+  while kill -0 "$pid" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done' sh "$bench" 2>&1)"; rc=$?
 [ $rc -eq 125 ] || fail "a display that ended during the run gave $rc"
 printf '%s\n' "$out" | grep -q "ended or stopped answering during the run" || fail "no word of the display: $out"
 
