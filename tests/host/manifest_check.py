@@ -10,7 +10,7 @@ release it describes, and against what the program wrote on the bench.
       as the build's generated/app_settings.txt), the sum of
       dist/<AppBaseName>.exe, every file in SHA256SUMS; prints the Silent
       switch and the ProductCode
-  manifest_check.py schemas <dist>
+  manifest_check.py schemas <dist> <settings>
       each file against the JSON schemas and its header line alone
   manifest_check.py entry <dist> <reg-query-output> <LOCALAPPDATA> <settings>
       the uninstall entry (as "reg query" printed it) against the manifest's
@@ -214,10 +214,14 @@ def entry(dist, reg_output, local_app_data, settings_path):
           "the installed program %r is not in DefaultInstallLocation %r" % (program, location))
 
 
+def schemas(dist, settings_path):
+    read_manifest(dist, read_settings(settings_path))
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in ("release", "entry", "schemas"):
         sys.exit(__doc__)
-    {"release": release, "entry": entry, "schemas": read_manifest}[sys.argv[1]](*sys.argv[2:])
+    {"release": release, "entry": entry, "schemas": schemas}[sys.argv[1]](*sys.argv[2:])
     for failure in failures:
         print("FAILED: manifest: " + failure)
     sys.exit(1 if failures else 0)

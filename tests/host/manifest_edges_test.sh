@@ -41,7 +41,7 @@ manifest() {  # settings file, folder -> the manifest_check's verdict on its man
   rm -rf "$2"
   $python "$source_dir/scripts/winget-manifest.py" "$2" "$1" https://downloads.example.com/program.exe \
     "$scratch/program.exe" 2026-12-01 &&
-    $python "$source_dir/tests/host/manifest_check.py" schemas "$2"
+    $python "$source_dir/tests/host/manifest_check.py" schemas "$2" "$1"
 } 2>&1
 out="$(manifest "$settings" "$scratch/edges")" || fail "the edges' manifest: $out"
 
