@@ -59,7 +59,7 @@ target_compile_options(image_settings INTERFACE
   "-ffile-prefix-map=${CMAKE_SOURCE_DIR}=."
   "-ffile-prefix-map=${CMAKE_BINARY_DIR}=.")
 target_link_options(image_settings INTERFACE
-  ${section_layout} -mwindows "$<${release_build}:-s>"
+  -mwindows "$<${release_build}:-s>"
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
@@ -162,6 +162,11 @@ function(add_image target)
   # Relative to the folder the link runs in, the build folder: -Wl, would
   # split a path at its commas.
   target_link_options(${target} PRIVATE "-Wl,-Map=${target}.map")
+  # GNU ld's section layout (image.ld) keeps the import tables inside .rdata,
+  # where ld does not find them for the import directory: only an image the
+  # step below patches may have it. (The stand-ins that keep a runtime link
+  # with ld's own script.)
+  target_link_options(${target} PRIVATE ${section_layout})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/load-config-directory.sh" "$<TARGET_FILE:${target}>" "${map}"
