@@ -1,7 +1,7 @@
 /* The image's section layout for GNU ld: its default script for pei-x86-64
  (ld --verbose), with the C run-time's initialiser tables (.CRT) and the TLS
- template (.tls) inside .data and the unwind codes (.xdata) inside .rdata, so
- that none of them takes a 512-byte page of the file of its own. The loader
+ template (.tls) inside .data and the unwind codes (.xdata) at the end of
+ .text, so that none of them takes a 512-byte page of the file of its own. The loader
  and the start-up code find each of them by address, not by section name.
  .pdata stays a section: ld fills the exception directory from it. The import
  tables (.idata$*) lie at the end of .rdata, as other linkers put them: the
