@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 usage() {
   printf 'usage: sh scripts/run.sh [--settings FILE]\n' >&2
-  printf '  --settings FILE  builds the brand a settings file sets (cmake -C; README "Settings") and runs it\n' >&2
+  printf '  --settings FILE  builds the brand a settings file sets (cmake -C; docs/publishing.md "Settings") and runs it\n' >&2
   exit 2
 }
 fail() { printf 'run: %s\n' "$*" >&2; exit 1; }
