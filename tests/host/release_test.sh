@@ -402,8 +402,13 @@ drive_c="$bench/prefix/drive_c"
 mkdir -p "$drive_c/bench/release"
 cp "$scratch/signed.exe" "$drive_c/bench/release/$base.exe"
 sh "$wine_run" "$bench" "$drive_c/bench/release/$base.exe" >/dev/null 2>&1 & install=$!
-sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1 || fail "the install showed no message"
-wait $install || fail "the signed download's install ended with $?"
+if sh "$wine_run" "$bench" "$boxctl" ok >/dev/null 2>&1; then
+  wait $install || fail "the signed download's install ended with $?"
+else
+  # Not waited for: its box stands open for nobody.
+  fail "the install showed no message within the bench's patience"
+  kill $install 2>/dev/null
+fi
 installed="$(find "$drive_c/users" -path "*/AppData/Local/$base/$base.exe" | head -1)"
 [ -n "$installed" ] && cmp -s "$installed" "$scratch/signed.exe" ||
   fail "the installed copy is not the signed download ('$installed')"

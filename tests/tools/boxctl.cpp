@@ -13,7 +13,7 @@
 int main(int argc, char** argv) {
   const char* verb = argc > 1 ? argv[1] : "";
   if (strcmp(verb, "wait") == 0) {
-    bench::MessageBoxSeen box = bench::WaitForMessageBox(30000);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs);
     if (!box.window) {
       printf("no message box appeared\n");
       return 1;
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (strcmp(verb, "ok") == 0) {
-    bench::MessageBoxSeen box = bench::WaitForMessageBox(30000);
+    bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs);
     if (!box.window) return 1;
     bench::CloseMessageBox(box.window, bench::CloseBy::OkButton);
     return 0;
