@@ -93,6 +93,7 @@ set(image_program_sources
   src/install_content.cpp
   src/run_lock.cpp
   src/launcher.cpp
+  src/process_start.cpp
   res/app.rc)
 list(TRANSFORM image_program_sources PREPEND "${PROJECT_SOURCE_DIR}/")
 

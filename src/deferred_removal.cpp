@@ -4,11 +4,7 @@
 #include <windows.h>
 
 #include "layout.h"
-
-// A start of the interpreter the platform refuses is tried again: Wine has
-// refused one now and then (FALSE, as for a child that ended before its
-// start was done).
-enum : unsigned { RemovalStartAttempts = 3, RemovalStartRetryMilliseconds = 500 };
+#include "process_start.h"
 
 // A mark that stays longer than an earlier interpreter's wait was left by a
 // run cut short before its interpreter started.
@@ -77,23 +73,7 @@ bool HandOverRemoval(const wchar_t* localAppData) {
                     InstallLayout::LogonRemovalNames[0], InstallLayout::LogonRemovalNames[1],
                     systemFolder, InstallLayout::RunOnceKey) < 0)
     return false;
-  bool started = false;
-  for (unsigned attempt = 1; !started && attempt <= RemovalStartAttempts; ++attempt) {
-    if (attempt > 1) Sleep(RemovalStartRetryMilliseconds);
-    // CreateProcessW may write into the command line: a fresh copy each try.
-    CommandBuffer commandLine;
-    FormatBounded(commandLine, CommandCapacity, L"%s", removalCommand);
-    STARTUPINFOW startupInfo = {};
-    startupInfo.cb = sizeof(startupInfo);
-    PROCESS_INFORMATION processInfo = {};
-    started = CreateProcessW(interpreter, commandLine, nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
-                             nullptr, localAppData, &startupInfo, &processInfo);
-    if (started) {
-      CloseHandle(processInfo.hProcess);
-      CloseHandle(processInfo.hThread);
-    }
-  }
-  return started;
+  return StartProcess(interpreter, removalCommand, CREATE_NO_WINDOW, localAppData);
 }
 
 void CancelRemoval(const wchar_t* removalMark) {

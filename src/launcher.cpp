@@ -7,6 +7,7 @@
 
 #include "app_settings.h"
 #include "layout.h"
+#include "process_start.h"
 
 static constexpr wchar_t AppUrl[] = APP_URL;
 
@@ -47,31 +48,14 @@ static_assert(LiteralLength(AppUrl, false) <= CommandCapacity - 1 -
                                                 LongestCandidate() - (PathCapacity - 1),
               "AppUrl leaves no room for the browser command line");
 
-// A start the platform refuses is tried again, a browser's as the shell's:
-// Wine has refused one now and then, and the next candidate or the shell
-// would open the app in a browser tab, not its window.
-enum : unsigned { StartAttempts = 3, StartRetryMilliseconds = 500 };
-
-// False when every attempt was refused.
+// A browser that exists but whose start is refused is tried again before
+// the next candidate: the next one or the shell would open the app in a
+// browser tab, not its window.
 static bool StartBrowser(const wchar_t* browser, const wchar_t* profileFolder) {
-  for (unsigned attempt = 1;; ++attempt) {
-    // CreateProcessW may write into the command line: a fresh copy each try.
-    CommandBuffer commandLine;
-    if (FormatBounded(commandLine, CommandCapacity, BrowserCommandFormat, browser, AppUrl,
-                      profileFolder) < 0)
-      return false;
-    STARTUPINFOW startupInfo = {};
-    startupInfo.cb = sizeof(startupInfo);
-    PROCESS_INFORMATION processInfo = {};
-    if (CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                       &startupInfo, &processInfo)) {
-      CloseHandle(processInfo.hProcess);
-      CloseHandle(processInfo.hThread);
-      return true;
-    }
-    if (attempt == StartAttempts) return false;
-    Sleep(StartRetryMilliseconds);
-  }
+  CommandBuffer commandLine;
+  return FormatBounded(commandLine, CommandCapacity, BrowserCommandFormat, browser, AppUrl,
+                       profileFolder) >= 0 &&
+         StartProcess(nullptr, commandLine, 0, nullptr);
 }
 
 void LaunchApp() {
