@@ -47,7 +47,7 @@ std::string WithName(const char* text) {
 const Texts kEnglish = {
     "{name} is installed.\n\nA skull icon is now on your Desktop and in the Start Menu. Click OK to open the app.",
     "Install failed: could not copy the app files.",
-    "Install failed: could not create the shortcuts or add the app to the list of installed apps.",
+    "Install failed: could not create the shortcuts or list the app as installed.",
     "{name} has been uninstalled.",
     "{name} is still open. Close its window, then uninstall again.",
     "{name} could not be removed.",
@@ -129,7 +129,7 @@ const Texts kSwedish = {
     "Installationen misslyckades: appens filer kunde inte kopieras.",
     "Installationen misslyckades: genvägarna kunde inte skapas eller appen kunde inte läggas till i listan över installerade appar.",
     "{name} har avinstallerats.",
-    "{name} körs fortfarande. Stäng appens fönster och försök sedan avinstallera igen.",
+    "{name} körs fortfarande. Stäng appens fönster och försök sedan avinstallera den igen.",
     "{name} kunde inte tas bort.",
 };
 const Texts kJapanese = {
