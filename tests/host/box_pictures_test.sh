@@ -41,7 +41,8 @@ picture() {
 picture ja_JP.UTF-8 "" ja
 picture ja_JP.UTF-8 "$scratch/without-japanese.conf" ja-squares
 grep -q 'インストールしました' "$scratch/ja.txt" || bench_fault "the box is not the Japanese one: $(cat "$scratch/ja.txt")"
-differing="$(compare -metric AE "$scratch/ja.png" "$scratch/ja-squares.png" null: 2>&1 | sed 's/ .*//')"
+# compare prints the count of differing pixels, a large one as 1.2e+06.
+differing="$(compare -metric AE "$scratch/ja.png" "$scratch/ja-squares.png" null: 2>&1 | awk '{ printf "%d", $1 }')"
 if [ "${differing:-0}" -gt 500 ]; then
   echo "the Japanese box draws its words: $differing pixels differ from its empty squares"
   rm -rf "$scratch"
