@@ -7,7 +7,7 @@ packages="
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   clang lld
   googletest
-  wine wine64 xvfb x11-utils
+  wine wine64 xvfb x11-utils fonts-noto-cjk
   imagemagick icoutils
   python3-pefile liblnk-utils python3-yaml python3-pil python3-jsonschema
   osslsigncode openssl
@@ -19,6 +19,10 @@ packages="
 # googletest: the test programs (built from /usr/src/googletest)
 # wine, wine64, xvfb: the bench; x11-utils: xdpyinfo, the bench's check that
 #   its display answers; imagemagick: run.sh's pictures (import)
+# fonts-noto-cjk: Chinese, Japanese and Korean in the boxes Wine draws (run.sh's
+#   and preview_test's pictures, box_pictures_test), found through fontconfig;
+#   without it they are empty squares. Greek, Hebrew and Arabic draw with or
+#   without it (DejaVu, the only other font here)
 # python3-pefile: image_test, image-size.py; liblnk-utils: lnkinfo_test, run.sh
 # python3-pil (Pillow): the build's icon, made from AppIcon by res/pack-icon.py;
 #   icon_sources_test's reader of the image's icons

@@ -47,7 +47,7 @@ std::string WithName(const char* text) {
 const Texts kEnglish = {
     "{name} is installed.\n\nA skull icon is now on your Desktop and in the Start Menu. Click OK to open the app.",
     "Install failed: could not copy the app files.",
-    "Install failed: could not write the shortcuts and the uninstall entry.",
+    "Install failed: could not create the shortcuts or list the app as installed.",
     "{name} has been uninstalled.",
     "{name} is still open. Close its window, then uninstall again.",
     "{name} could not be removed.",
@@ -55,9 +55,9 @@ const Texts kEnglish = {
 const Texts kGerman = {
     "{name} ist installiert.\n\nEin Totenkopf-Symbol ist jetzt auf Ihrem Desktop und im Startmenü. Klicken Sie auf OK, um die App zu öffnen.",
     "Installation fehlgeschlagen: Die Dateien der App konnten nicht kopiert werden.",
-    "Installation fehlgeschlagen: Die Verknüpfungen und der Deinstallationseintrag konnten nicht geschrieben werden.",
+    "Installation fehlgeschlagen: Die Verknüpfungen konnten nicht erstellt oder die App nicht zur Liste der installierten Apps hinzugefügt werden.",
     "{name} wurde deinstalliert.",
-    "{name} ist noch geöffnet. Schließen Sie das Fenster und deinstallieren Sie dann erneut.",
+    "{name} ist noch geöffnet. Schließen Sie das Fenster der App und starten Sie die Deinstallation dann erneut.",
     "{name} konnte nicht entfernt werden.",
 };
 // German with the publisher's words for its uninstalled message
@@ -69,33 +69,33 @@ Texts GermanWithOwnWords() {
 }
 const Texts kGermanOwnWords = GermanWithOwnWords();
 const Texts kFrench = {
-    "{name} est installé.\n\nUne icône de tête de mort se trouve maintenant sur votre Bureau et dans le menu Démarrer. Cliquez sur OK pour ouvrir l’application.",
-    "Échec de l’installation : impossible de copier les fichiers de l’application.",
-    "Échec de l’installation : impossible d’écrire les raccourcis et l’entrée de désinstallation.",
-    "{name} a été désinstallé.",
-    "{name} est encore ouvert. Fermez sa fenêtre, puis désinstallez de nouveau.",
-    "{name} n’a pas pu être supprimé.",
+    "L’application {name} a été installée.\n\nUne icône de tête de mort se trouve maintenant sur votre Bureau et dans le menu Démarrer. Cliquez sur OK pour ouvrir l’application.",
+    "Échec de l’installation\u00a0: impossible de copier les fichiers de l’application.",
+    "Échec de l’installation\u00a0: impossible de créer les raccourcis ou d’ajouter l’application à la liste des applications installées.",
+    "L’application {name} a été désinstallée.",
+    "L’application {name} est encore ouverte. Fermez sa fenêtre, puis relancez la désinstallation.",
+    "L’application {name} n’a pas pu être supprimée.",
 };
 const Texts kBrazilian = {
-    "{name} foi instalado.\n\nUm ícone de caveira está agora na sua Área de Trabalho e no menu Iniciar. Clique em OK para abrir o aplicativo.",
+    "O aplicativo {name} foi instalado.\n\nUm ícone de caveira agora está na sua Área de Trabalho e no menu Iniciar. Clique em OK para abrir o aplicativo.",
     "Falha na instalação: não foi possível copiar os arquivos do aplicativo.",
-    "Falha na instalação: não foi possível gravar os atalhos e a entrada de desinstalação.",
-    "{name} foi desinstalado.",
-    "{name} ainda está aberto. Feche a janela dele e desinstale novamente.",
-    "Não foi possível remover {name}.",
+    "Falha na instalação: não foi possível criar os atalhos nem adicionar o aplicativo à lista de aplicativos instalados.",
+    "O aplicativo {name} foi desinstalado.",
+    "O aplicativo {name} ainda está aberto. Feche a janela dele e tente desinstalá-lo novamente.",
+    "Não foi possível remover o aplicativo {name}.",
 };
 const Texts kPortuguese = {
-    "{name} foi instalado.\n\nUm ícone de caveira está agora no seu Ambiente de Trabalho e no menu Iniciar. Clique em OK para abrir a aplicação.",
+    "A aplicação {name} foi instalada.\n\nUm ícone de caveira está agora no seu Ambiente de Trabalho e no menu Iniciar. Clique em OK para abrir a aplicação.",
     "A instalação falhou: não foi possível copiar os ficheiros da aplicação.",
-    "A instalação falhou: não foi possível escrever os atalhos e a entrada de desinstalação.",
-    "{name} foi desinstalado.",
-    "{name} ainda está aberto. Feche a respetiva janela e desinstale novamente.",
-    "Não foi possível remover {name}.",
+    "A instalação falhou: não foi possível criar os atalhos nem adicionar a aplicação à lista de aplicações instaladas.",
+    "A aplicação {name} foi desinstalada.",
+    "A aplicação {name} ainda está aberta. Feche a respetiva janela e volte a desinstalá-la.",
+    "Não foi possível remover a aplicação {name}.",
 };
 const Texts kSimplified = {
     "{name} 已安装。\n\n骷髅图标现已位于桌面和“开始”菜单中。单击“确定”打开应用。",
     "安装失败：无法复制应用文件。",
-    "安装失败：无法写入快捷方式和卸载条目。",
+    "安装失败：无法创建快捷方式，或无法将应用添加到已安装的应用列表。",
     "{name} 已卸载。",
     "{name} 仍处于打开状态。请关闭其窗口，然后再次卸载。",
     "无法删除 {name}。",
@@ -103,39 +103,39 @@ const Texts kSimplified = {
 const Texts kTraditional = {
     "{name} 已安裝。\n\n骷髏圖示現在位於桌面和 [開始] 功能表中。按一下 [確定] 以開啟應用程式。",
     "安裝失敗：無法複製應用程式檔案。",
-    "安裝失敗：無法寫入捷徑和解除安裝項目。",
+    "安裝失敗：無法建立捷徑，或無法將應用程式新增至已安裝的應用程式清單。",
     "{name} 已解除安裝。",
     "{name} 仍在開啟中。請關閉其視窗，然後再次解除安裝。",
     "無法移除 {name}。",
 };
 const Texts kArabic = {
-    "تم تثبيت {name}.\n\nأيقونة على شكل جمجمة موجودة الآن على سطح المكتب وفي قائمة ابدأ. انقر فوق «موافق» لفتح التطبيق.",
+    "تم تثبيت {name}.\n\nتوجد الآن أيقونة على شكل جمجمة على سطح المكتب وفي قائمة ابدأ. انقر فوق «موافق» لفتح التطبيق.",
     "فشل التثبيت: تعذر نسخ ملفات التطبيق.",
-    "فشل التثبيت: تعذرت كتابة الاختصارات وإدخال إلغاء التثبيت.",
+    "فشل التثبيت: تعذر إنشاء الاختصارات أو إضافة التطبيق إلى قائمة التطبيقات المثبتة.",
     "تم إلغاء تثبيت {name}.",
-    "{name} لا يزال مفتوحًا. أغلق نافذته، ثم أعد إلغاء التثبيت.",
+    "لا يزال التطبيق {name} مفتوحًا. أغلق نافذته، ثم أعد محاولة إلغاء التثبيت.",
     "تعذرت إزالة {name}.",
 };
 const Texts kHebrew = {
-    "{name} הותקן.\n\nסמל גולגולת נמצא כעת בשולחן העבודה ובתפריט התחל. לחץ על אישור כדי לפתוח את האפליקציה.",
+    "ההתקנה של {name} הושלמה.\n\nסמל גולגולת נמצא כעת בשולחן העבודה ובתפריט התחל. לחץ על אישור כדי לפתוח את האפליקציה.",
     "ההתקנה נכשלה: לא ניתן היה להעתיק את קובצי האפליקציה.",
-    "ההתקנה נכשלה: לא ניתן היה לכתוב את קיצורי הדרך ואת רשומת הסרת ההתקנה.",
+    "ההתקנה נכשלה: לא ניתן היה ליצור את קיצורי הדרך או להוסיף את האפליקציה לרשימת האפליקציות המותקנות.",
     "ההתקנה של {name} הוסרה.",
-    "{name} עדיין פתוח. סגור את החלון שלו ולאחר מכן הסר את ההתקנה שוב.",
+    "האפליקציה {name} עדיין פתוחה. סגור את החלון שלה ולאחר מכן נסה שוב להסיר את ההתקנה.",
     "לא ניתן היה להסיר את {name}.",
 };
 const Texts kSwedish = {
-    "{name} är installerat.\n\nEn dödskalleikon finns nu på skrivbordet och på Start-menyn. Klicka på OK för att öppna appen.",
+    "{name} har installerats.\n\nEn dödskalleikon finns nu på skrivbordet och på Start-menyn. Klicka på OK för att öppna appen.",
     "Installationen misslyckades: appens filer kunde inte kopieras.",
-    "Installationen misslyckades: genvägarna och avinstallationsposten kunde inte skrivas.",
+    "Installationen misslyckades: genvägarna kunde inte skapas eller appen kunde inte läggas till i listan över installerade appar.",
     "{name} har avinstallerats.",
-    "{name} är fortfarande öppet. Stäng fönstret och avinstallera sedan igen.",
+    "{name} körs fortfarande. Stäng appens fönster och försök sedan avinstallera den igen.",
     "{name} kunde inte tas bort.",
 };
 const Texts kJapanese = {
     "{name} をインストールしました。\n\nドクロのアイコンがデスクトップとスタート メニューに配置されました。[OK] をクリックするとアプリが開きます。",
     "インストールに失敗しました: アプリのファイルをコピーできませんでした。",
-    "インストールに失敗しました: ショートカットとアンインストール情報を書き込めませんでした。",
+    "インストールに失敗しました: ショートカットの作成、またはインストール済みアプリの一覧への追加ができませんでした。",
     "{name} をアンインストールしました。",
     "{name} はまだ開いています。ウィンドウを閉じてから、もう一度アンインストールしてください。",
     "{name} を削除できませんでした。",

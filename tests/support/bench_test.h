@@ -30,7 +30,7 @@ inline const std::string kUninstalledText =
 inline const std::string kStillOpenText = bench::Narrow(
     std::wstring(bench::kDisplayName) + L" is still open. Close its window, then uninstall again.");
 inline const std::string kRecordFailedText =
-    "Install failed: could not write the shortcuts and the uninstall entry.";
+    "Install failed: could not create the shortcuts or list the app as installed.";
 inline const std::string kNotRemovedText =
     bench::Narrow(std::wstring(bench::kDisplayName) + L" could not be removed.");
 
