@@ -64,7 +64,8 @@ void ShowMessage(bool silent, unsigned message) {
   unsigned language = ChosenLanguage();
   unsigned char utf8[LanguageTextsBytes];
   wchar_t texts[LanguageTextsCapacity];
-  if (!Inflate(PackedTexts, utf8, LanguageTextsBytes, LanguageStarts[language + 1]) ||
+  if (!Inflate(PackedTexts, sizeof(PackedTexts), utf8, LanguageTextsBytes,
+               LanguageStarts[language + 1]) ||
       !MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(utf8) + LanguageStarts[language],
                            LanguageStarts[language + 1] - LanguageStarts[language], texts,
                            LanguageTextsCapacity))

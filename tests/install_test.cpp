@@ -275,12 +275,11 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
   // Below the install folder every file the install writes: the program, its
   // pending copy (as long) and the removal mark.
-  const size_t base = wcslen(bench::kBaseName);
-  const size_t longestFile = std::max(ProgramName().size(), wcslen(L"uninstall.mark"));
-  const size_t installs = 259 - (1 + base + 1 + longestFile);
-  const size_t program = 259 - (1 + base + 1 + ProgramName().size());
+  const std::wstring installFolder = std::wstring(L"\\") + bench::kBaseName;
+  const size_t installs = LongestInstallingLocalAppData();
+  const size_t program = LongestFolderFor(installFolder + L"\\" + ProgramName());
   const size_t oldEntryEdge = program - 13, oldQuietEdge = program - 21;
-  const size_t folder = 259 - (1 + base);
+  const size_t folder = LongestFolderFor(installFolder);
   struct Case { size_t length; bool installs; };
   std::vector<Case> cases;
   for (size_t length : {oldQuietEdge, oldQuietEdge + 1, oldEntryEdge, oldEntryEdge + 1, installs,
@@ -349,11 +348,7 @@ TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
     for (const auto& f : shellFolders) {
       *f.folder = root + f.value + std::wstring(f.length - root.size() - wcslen(f.value), L'n');
       bench::MakeFolders(*f.folder);
-      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
-                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                                f.value, REG_SZ, f.folder->c_str(),
-                                static_cast<DWORD>((f.folder->size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      bench::SetShellFolder(f.value, *f.folder);
     }
     const bool desktop = c.desktop == fits, startMenu = c.programs == fits;
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
@@ -390,13 +385,7 @@ TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
       UseLocalAppData(L"");
       bench::DeleteUninstallKey();
       bench::ClearRecorderLog();
-      const wchar_t* valueName = L"Desktop";
-      std::wstring desktop = c.desktop ? c.desktop : folders.desktop;
-      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
-                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                                valueName, REG_SZ, desktop.c_str(),
-                                static_cast<DWORD>((desktop.size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      bench::SetShellFolder(L"Desktop", c.desktop ? c.desktop : folders.desktop);
       std::wstring obstacle = c.folderNamed ? folders.desktop + L"\\" + c.folderNamed : L"";
       if (c.folderNamed) bench::MakeFolders(obstacle + L"\\inside");
       std::wstring download = Download();
