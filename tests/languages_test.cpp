@@ -192,6 +192,12 @@ TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
       {"all, German without the publisher's words", all, L"de_DE.UTF-8", kGerman, false},
       {"all, no language: English", all, L"C", kEnglish, false},
   };
+  // Each row's LANG is one of this test's runs (BENCH_DISPLAY_LANGUAGES, from
+  // tests/CMakeLists.txt's bench_locales): a row of any other would never run.
+  const std::string runs = "," BENCH_DISPLAY_LANGUAGES ",";
+  for (const auto& c : cases)
+    EXPECT_NE(runs.find("," + bench::Narrow(c.lang) + ","), std::string::npos)
+        << c.what << ": LANG=" << bench::Narrow(c.lang) << " has no run (add its locale to bench_locales)";
   const std::wstring lang = DisplayLanguageOfThisRun();
   size_t rows = 0;
   for (const auto& c : cases) {
