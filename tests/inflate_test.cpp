@@ -26,28 +26,28 @@ void Check(bool ok, const char* what, unsigned detail = 0) {
 // Made by Python's zlib (raw deflate, wbits -15): level 0; strategy Z_FIXED;
 // level 9; level 0 with Z_FULL_FLUSH and then a Z_FIXED stream.
 const char kStoredText[] = "Stored, as it is: 0123456789.";
-const unsigned char kStored[] = {
-    1, 29, 0, 226, 255, 83, 116, 111, 114, 101, 100, 44, 32, 97, 115, 32, 105, 116, 32, 105, 115,
-    58, 32, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 46};
+const unsigned char kStored[] = {1,  29, 0,   226, 255, 83,  116, 111, 114, 101, 100, 44,
+                                 32, 97, 115, 32,  105, 116, 32,  105, 115, 58,  32,  48,
+                                 49, 50, 51,  52,  53,  54,  55,  56,  57,  46};
 const char kFixedText[] = "abcabcabcabc, a fixed block: abcabcabc!";
-const unsigned char kFixed[] = {
-    75, 76, 74, 78, 132, 33, 29, 133, 68, 133, 180, 204, 138, 212, 20, 133, 164, 156, 252, 228, 108,
-    43, 5, 184, 140, 34, 0};
+const unsigned char kFixed[] = {75, 76,  74,  78,  132, 33,  29,  133, 68, 133, 180, 204, 138, 212,
+                                20, 133, 164, 156, 252, 228, 108, 43,  5,  184, 140, 34,  0};
 const char kDynamicText[] =
     "Velmarinth Quorv is installed. Velmarinth Quorv is installed. Velmarinth Quorv is installed. "
     "A skull icon is now on your Desktop and in the Start Menu. Click OK to open the app. "
     "Velmarinth Quorv could not be removed.";
 const unsigned char kDynamic[] = {
-    165, 141, 193, 10, 194, 48, 16, 68, 127, 101, 190, 160, 255, 32, 245, 38, 34, 69, 232, 61, 38,
-    11, 93, 178, 221, 13, 201, 166, 226, 223, 27, 241, 234, 205, 219, 192, 155, 153, 183, 146, 236,
-    161, 178, 250, 134, 165, 91, 61, 192, 13, 172, 205, 131, 8, 165, 9, 235, 95, 248, 132, 150, 187,
-    8, 56, 154, 126, 144, 218, 19, 35, 189, 172, 87, 156, 169, 101, 183, 130, 160, 105, 76, 224, 27,
-    225, 238, 161, 58, 174, 164, 125, 194, 44, 28, 51, 110, 23, 184, 193, 10, 125, 11, 161, 148, 31,
-    206, 104, 93, 210, 248, 118, 60, 8, 149, 118, 59, 134, 251, 13};
+    165, 141, 193, 10,  194, 48,  16,  68,  127, 101, 190, 160, 255, 32,  245, 38,  34,
+    69,  232, 61,  38,  11,  93,  178, 221, 13,  201, 166, 226, 223, 27,  241, 234, 205,
+    219, 192, 155, 153, 183, 146, 236, 161, 178, 250, 134, 165, 91,  61,  192, 13,  172,
+    205, 131, 8,   165, 9,   235, 95,  248, 132, 150, 187, 8,   56,  154, 126, 144, 218,
+    19,  35,  189, 172, 87,  156, 169, 101, 183, 130, 160, 105, 76,  224, 27,  225, 238,
+    161, 58,  174, 164, 125, 194, 44,  28,  51,  110, 23,  184, 193, 10,  125, 11,  161,
+    148, 31,  206, 104, 93,  210, 248, 118, 60,  8,   149, 118, 59,  134, 251, 13};
 const char kTwoBlocksText[] = "first, stored; then fixed, fixed, fixed.";
 const unsigned char kTwoBlocks[] = {
-    0, 15, 0, 240, 255, 102, 105, 114, 115, 116, 44, 32, 115, 116, 111, 114, 101, 100, 59, 32, 0, 0,
-    0, 255, 255, 43, 201, 72, 205, 83, 72, 203, 172, 72, 77, 209, 65, 161, 244, 0};
+    0, 15, 0, 240, 255, 102, 105, 114, 115, 116, 44, 32,  115, 116, 111, 114, 101, 100, 59,  32,
+    0, 0,  0, 255, 255, 43,  201, 72,  205, 83,  72, 203, 172, 72,  77,  209, 65,  161, 244, 0};
 
 // Bits as a stream holds them, from the lowest of each byte up: a field's
 // lowest bit first, a Huffman code's highest bit first.
@@ -153,11 +153,13 @@ int main() {
       {"stored", kStored, sizeof(kStored), stored, stored, kStoredText},
       {"fixed", kFixed, sizeof(kFixed), fixed, fixed, kFixedText},
       {"dynamic", kDynamic, sizeof(kDynamic), dynamic, dynamic, kDynamicText},
-      {"a stored block, then a fixed one", kTwoBlocks, sizeof(kTwoBlocks), two, two, kTwoBlocksText},
+      {"a stored block, then a fixed one", kTwoBlocks, sizeof(kTwoBlocks), two, two,
+       kTwoBlocksText},
       {"more room than needed", kDynamic, sizeof(kDynamic), 512, dynamic, kDynamicText},
       {"stops once the wanted bytes are out: no room for the rest", kDynamic, sizeof(kDynamic), 100,
        100, kDynamicText},
-      {"the wanted bytes in the second block", kTwoBlocks, sizeof(kTwoBlocks), 20, 20, kTwoBlocksText},
+      {"the wanted bytes in the second block", kTwoBlocks, sizeof(kTwoBlocks), 20, 20,
+       kTwoBlocksText},
       {"too little room, stored", kStored, sizeof(kStored), stored - 1, stored, nullptr},
       {"too little room, fixed", kFixed, sizeof(kFixed), fixed - 1, fixed, nullptr},
       {"too little room, dynamic", kDynamic, sizeof(kDynamic), dynamic - 1, dynamic, nullptr},

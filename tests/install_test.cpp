@@ -141,12 +141,16 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   bench::WriteBytes(DesktopShortcut(), "old shortcut");
   bench::WriteBytes(StartMenuShortcut(), "old shortcut");
   HKEY key;
-  RegOpenKeyExW(HKEY_CURRENT_USER,
-                (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
-                 std::wstring(bench::kBaseName)).c_str(), 0,
-                KEY_WRITE, &key);
-  RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                          (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                           std::wstring(bench::kBaseName)).c_str(), 0,
+                          KEY_WRITE, &key),
+            ERROR_SUCCESS)
+      << "no entry of the install to damage";
+  LSTATUS written =
+      RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
   RegCloseKey(key);
+  ASSERT_EQ(written, ERROR_SUCCESS);
   ExpectInstallRun(download);
 }
 

@@ -17,8 +17,8 @@ class BenchFaultListener : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override { faultInThisTest = false; }
   void OnTestEnd(const testing::TestInfo& info) override {
     if (!info.result()->Failed()) return;
-    (faultInThisTest ? benchFailed_ : programFailed_) += std::string(" ") + info.test_suite_name() +
-                                                         "." + info.name();
+    (faultInThisTest ? benchFailed_ : programFailed_) +=
+        std::string(" ") + info.test_suite_name() + "." + info.name();
   }
   // After the summary: the exit code says whose the failures are.
   void OnTestProgramEnd(const testing::UnitTest&) override {
