@@ -236,13 +236,9 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
 
   bench::ShortcutSeen link = bench::ReadShortcut(DesktopShortcut());
   ASSERT_TRUE(link.loaded);
-  std::wstring commandLine = L"\"" + link.target + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(link.target.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                             nullptr, link.workingFolder.c_str(), &startup, &process))
-      << "the bench could not start the shortcut's target, " << bench::ErrorText(GetLastError());
+  bench::Process process = bench::Start(L"\"" + link.target + L"\"", link.workingFolder.c_str(), 0,
+                                        link.target.c_str());
+  ASSERT_STARTED(process);
   EXPECT_EQ(bench::WaitExit(process), 0u);
   EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
   auto starts = bench::WaitForStarts(1);
