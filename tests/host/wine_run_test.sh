@@ -8,7 +8,7 @@
 set -u
 wine_run="$1"; bench="$2"; recorder="$3"; program="$4"; scratch="$5"; start_test="$6"
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+fail() { printf "FAILED: %s\n" "$*"; failures=$((failures + 1)); }
 
 # A program that makes no start mark (the recorder exits 0 without one).
 out="$(sh "$wine_run" --started-mark "$bench" "$recorder" 2>&1)"; rc=$?
