@@ -7,13 +7,16 @@
 // compiled here: lld keeps an object's code whether or not it is called.
 #if APP_MESSAGE_LANGUAGES > 1
 
-// The longest code is 15 bits; at most 286 literal/length codes and 30
-// distance codes, read as one list.
-enum : unsigned { MaxCodeBits = 15, LiteralCodes = 288, DistanceCodes = 30 };
+// The longest code is 15 bits; 288 literal/length codes of which a dynamic
+// block may use 286, and 30 distance codes, read as one list.
+enum : unsigned { MaxCodeBits = 15, LiteralCodes = 288, UsableLiteralCodes = 286, DistanceCodes = 30 };
 
+// broken: a bit was wanted past end; each such bit reads as 0.
 struct InflateInput {
   const unsigned char* next;
+  const unsigned char* end;
   unsigned bits, bitCount;
+  bool broken;
 };
 
 struct HuffmanCode {
@@ -23,7 +26,11 @@ struct HuffmanCode {
 
 static unsigned TakeBits(InflateInput& input, unsigned count) {
   while (input.bitCount < count) {
-    input.bits |= static_cast<unsigned>(*input.next++) << input.bitCount;
+    if (input.next == input.end) {
+      input.broken = true;
+    } else {
+      input.bits |= static_cast<unsigned>(*input.next++) << input.bitCount;
+    }
     input.bitCount += 8;
   }
   unsigned value = input.bits & ((1u << count) - 1);
@@ -71,17 +78,22 @@ static const unsigned char DistanceExtraBits[DistanceCodes] = {
 static const unsigned char CodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                   11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned capacity,
-             unsigned wanted) {
-  InflateInput input = {packed, 0, 0};
+bool Inflate(const unsigned char* packed, unsigned packedSize, unsigned char* destination,
+             unsigned capacity, unsigned wanted) {
+  InflateInput input = {packed, packed + packedSize, 0, 0, false};
   unsigned out = 0;
   for (;;) {
     unsigned last = TakeBits(input, 1), type = TakeBits(input, 2);
+    if (input.broken) return false;
     if (type == 0) {
+      // Whole bytes from here: a length and its complement, then the bytes.
       input.bits = input.bitCount = 0;
+      if (input.end - input.next < 4) return false;
       unsigned length = input.next[0] | input.next[1] << 8;
+      if ((length ^ (input.next[2] | input.next[3] << 8)) != 0xFFFF) return false;
       input.next += 4;
-      if (length > capacity - out) return false;
+      if (length > capacity - out || length > static_cast<unsigned>(input.end - input.next))
+        return false;
       while (length--) destination[out++] = *input.next++;
     } else if (type == 3) {
       return false;
@@ -95,6 +107,7 @@ bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned c
       } else {
         literalCount = TakeBits(input, 5) + 257;
         distanceCount = TakeBits(input, 5) + 1;
+        if (literalCount > UsableLiteralCodes || distanceCount > DistanceCodes) return false;
         unsigned lengthCodes = TakeBits(input, 4) + 4;
         unsigned char codeLengths[19] = {};
         for (unsigned index = 0; index < lengthCodes; ++index)
@@ -103,6 +116,7 @@ bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned c
         BuildCode(lengthCode, codeLengths, 19);
         for (unsigned index = 0; index < literalCount + distanceCount;) {
           unsigned symbol = DecodeSymbol(input, lengthCode);
+          if (input.broken) return false;
           if (symbol < 16) {
             lengths[index++] = static_cast<unsigned char>(symbol);
             continue;
@@ -129,6 +143,7 @@ bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned c
       BuildCode(distanceCode, lengths + literalCount, distanceCount);
       for (;;) {
         unsigned symbol = DecodeSymbol(input, literalCode);
+        if (input.broken) return false;
         if (symbol < 256) {
           if (out == capacity) return false;
           destination[out++] = static_cast<unsigned char>(symbol);
@@ -142,7 +157,7 @@ bool Inflate(const unsigned char* packed, unsigned char* destination, unsigned c
           if (distanceSymbol >= DistanceCodes) return false;
           unsigned distance =
               DistanceBases[distanceSymbol] + TakeBits(input, DistanceExtraBits[distanceSymbol]);
-          if (distance > out || length > capacity - out) return false;
+          if (input.broken || distance > out || length > capacity - out) return false;
           while (length--) {
             destination[out] = destination[out - distance];
             ++out;

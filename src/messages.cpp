@@ -18,14 +18,19 @@ static const wchar_t MessageTexts[] = APP_MESSAGE_TEXTS;
 static const unsigned char PackedTexts[] = {APP_MESSAGE_PACKED};
 enum : unsigned { LanguageTextsBytes = APP_MESSAGE_UTF8_BYTES };
 static const unsigned short LanguageStarts[] = {APP_MESSAGE_STARTS};
+static_assert(APP_LANGUAGE_STARTS_LIMIT <= static_cast<unsigned short>(~0u),
+              "a language's start must fit its entry");
+static_assert(APP_MESSAGE_UTF8_BYTES <= APP_LANGUAGE_STARTS_LIMIT, "the texts' starts must fit");
 // The names of the user's display languages that choose a language, lower
 // case, each also for its regions ("de" for de-AT), with the language they
 // choose; the first that fits the user's most preferred language wins.
 static const wchar_t LanguageMatches[] = APP_LANGUAGE_MATCHES;
 static const unsigned char LanguageOfMatch[] = {APP_LANGUAGE_OF_MATCHES};
 enum : unsigned long long { RightToLeftLanguages = APP_RIGHT_TO_LEFT_LANGUAGES };
-// Every language's texts fit, with the longest display name.
-enum : unsigned { LanguageTextsCapacity = 4096, LanguageNamesCapacity = 512 };
+// Every language's texts fit (the configure holds them to it), with the
+// longest display name.
+enum : unsigned { LanguageTextsCapacity = APP_LANGUAGE_TEXTS_CAPACITY, LanguageNamesCapacity = 512 };
+static_assert(APP_LONGEST_LANGUAGE_TEXTS <= LanguageTextsCapacity, "a language's texts must fit");
 
 // The user's preferred display languages in order, matched to the build's;
 // the first of the build's when none is spoken.
@@ -52,8 +57,10 @@ static const unsigned char MessageIcons[MessageCount] = {
     MB_ICONWARNING,
 };
 
-// Every text with the longest display name and shortcut sentence fits.
-enum : unsigned { MessageCapacity = 1024 };
+// Every text with the longest display name and shortcut sentence fits (the
+// configure holds them to it): FormatBounded cannot fall short below.
+enum : unsigned { MessageCapacity = APP_MESSAGE_CAPACITY };
+static_assert(APP_LONGEST_INSTALLED_MESSAGE < MessageCapacity, "the installed message must fit");
 
 void ShowMessage(bool silent, unsigned message) {
   if (silent) return;
@@ -64,7 +71,8 @@ void ShowMessage(bool silent, unsigned message) {
   unsigned language = ChosenLanguage();
   unsigned char utf8[LanguageTextsBytes];
   wchar_t texts[LanguageTextsCapacity];
-  if (!Inflate(PackedTexts, utf8, LanguageTextsBytes, LanguageStarts[language + 1]) ||
+  if (!Inflate(PackedTexts, sizeof(PackedTexts), utf8, LanguageTextsBytes,
+               LanguageStarts[language + 1]) ||
       !MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(utf8) + LanguageStarts[language],
                            LanguageStarts[language + 1] - LanguageStarts[language], texts,
                            LanguageTextsCapacity))

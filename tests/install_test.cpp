@@ -141,12 +141,16 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   bench::WriteBytes(DesktopShortcut(), "old shortcut");
   bench::WriteBytes(StartMenuShortcut(), "old shortcut");
   HKEY key;
-  RegOpenKeyExW(HKEY_CURRENT_USER,
-                (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
-                 std::wstring(bench::kBaseName)).c_str(), 0,
-                KEY_WRITE, &key);
-  RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                          (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+                           std::wstring(bench::kBaseName)).c_str(), 0,
+                          KEY_WRITE, &key),
+            ERROR_SUCCESS)
+      << "no entry of the install to damage";
+  LSTATUS written =
+      RegSetValueExW(key, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"old"), 8);
   RegCloseKey(key);
+  ASSERT_EQ(written, ERROR_SUCCESS);
   ExpectInstallRun(download);
 }
 
@@ -232,13 +236,9 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
 
   bench::ShortcutSeen link = bench::ReadShortcut(DesktopShortcut());
   ASSERT_TRUE(link.loaded);
-  std::wstring commandLine = L"\"" + link.target + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessW(link.target.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                             nullptr, link.workingFolder.c_str(), &startup, &process))
-      << "the bench could not start the shortcut's target, " << bench::ErrorText(GetLastError());
+  bench::Process process = bench::Start(L"\"" + link.target + L"\"", link.workingFolder.c_str(), 0,
+                                        link.target.c_str());
+  ASSERT_STARTED(process);
   EXPECT_EQ(bench::WaitExit(process), 0u);
   EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
   auto starts = bench::WaitForStarts(1);
@@ -275,12 +275,11 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
   // Below the install folder every file the install writes: the program, its
   // pending copy (as long) and the removal mark.
-  const size_t base = wcslen(bench::kBaseName);
-  const size_t longestFile = std::max(ProgramName().size(), wcslen(L"uninstall.mark"));
-  const size_t installs = 259 - (1 + base + 1 + longestFile);
-  const size_t program = 259 - (1 + base + 1 + ProgramName().size());
+  const std::wstring installFolder = std::wstring(L"\\") + bench::kBaseName;
+  const size_t installs = LongestInstallingLocalAppData();
+  const size_t program = LongestFolderFor(installFolder + L"\\" + ProgramName());
   const size_t oldEntryEdge = program - 13, oldQuietEdge = program - 21;
-  const size_t folder = 259 - (1 + base);
+  const size_t folder = LongestFolderFor(installFolder);
   struct Case { size_t length; bool installs; };
   std::vector<Case> cases;
   for (size_t length : {oldQuietEdge, oldQuietEdge + 1, oldEntryEdge, oldEntryEdge + 1, installs,
@@ -349,11 +348,7 @@ TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
     for (const auto& f : shellFolders) {
       *f.folder = root + f.value + std::wstring(f.length - root.size() - wcslen(f.value), L'n');
       bench::MakeFolders(*f.folder);
-      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
-                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                                f.value, REG_SZ, f.folder->c_str(),
-                                static_cast<DWORD>((f.folder->size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      bench::SetShellFolder(f.value, *f.folder);
     }
     const bool desktop = c.desktop == fits, startMenu = c.programs == fits;
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
@@ -390,13 +385,7 @@ TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
       UseLocalAppData(L"");
       bench::DeleteUninstallKey();
       bench::ClearRecorderLog();
-      const wchar_t* valueName = L"Desktop";
-      std::wstring desktop = c.desktop ? c.desktop : folders.desktop;
-      ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
-                                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                                valueName, REG_SZ, desktop.c_str(),
-                                static_cast<DWORD>((desktop.size() + 1) * sizeof(wchar_t))),
-                ERROR_SUCCESS);
+      bench::SetShellFolder(L"Desktop", c.desktop ? c.desktop : folders.desktop);
       std::wstring obstacle = c.folderNamed ? folders.desktop + L"\\" + c.folderNamed : L"";
       if (c.folderNamed) bench::MakeFolders(obstacle + L"\\inside");
       std::wstring download = Download();

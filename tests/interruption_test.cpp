@@ -104,14 +104,6 @@ class InterruptionTest : public BenchTest {
     }
   }
 
-  void ExpectNothingLeft() {
-    EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
-    EXPECT_FALSE(bench::Exists(DesktopShortcut()));
-    EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
-    EXPECT_FALSE(bench::UninstallKeyExists());
-    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs)) << "a logon removal survived the uninstall";
-  }
-
   void DownloadAgain(bool profileKept) {
     bench::ClearRecorderLog();
     bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));

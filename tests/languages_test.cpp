@@ -163,14 +163,6 @@ std::string BoxType(UINT icon, bool rightToLeft) {
   return type;
 }
 
-void SetShellFolder(const wchar_t* name, const std::wstring& folder) {
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER,
-                            L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-                            name, REG_SZ, folder.c_str(),
-                            static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
-}
-
 TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
   const std::wstring english = bench::ProgramUnderTest();
   const std::wstring some = LanguageProgram(BENCH_SOME_LANGUAGES_PROGRAM);
@@ -200,6 +192,12 @@ TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
       {"all, German without the publisher's words", all, L"de_DE.UTF-8", kGerman, false},
       {"all, no language: English", all, L"C", kEnglish, false},
   };
+  // Each row's LANG is one of this test's runs (BENCH_DISPLAY_LANGUAGES, from
+  // tests/CMakeLists.txt's bench_locales): a row of any other would never run.
+  const std::string runs = "," BENCH_DISPLAY_LANGUAGES ",";
+  for (const auto& c : cases)
+    EXPECT_NE(runs.find("," + bench::Narrow(c.lang) + ","), std::string::npos)
+        << c.what << ": LANG=" << bench::Narrow(c.lang) << " has no run (add its locale to bench_locales)";
   const std::wstring lang = DisplayLanguageOfThisRun();
   size_t rows = 0;
   for (const auto& c : cases) {
@@ -221,15 +219,13 @@ TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
     };
     // The copy fails: an install folder whose program's path does not fit.
     std::wstring root = CaseFolder() + L"\\";
-    const size_t longestFile = std::max(ProgramName().size(), wcslen(L"uninstall.mark"));
-    UseLocalAppData(root + std::wstring(259 - (1 + wcslen(bench::kBaseName) + 1 + longestFile) + 1 -
-                                            root.size(), L'n'));
+    UseLocalAppData(root + std::wstring(LongestInstallingLocalAppData() + 1 - root.size(), L'n'));
     std::wstring source = download();
     bench::TracedRun copyFailed = traced(source, bench::QuotedProgram(source, L""));
     ExpectBox(copyFailed, WithName(c.texts.copyFailed), BoxType(MB_ICONERROR, c.rightToLeft));
     // The record fails: a desktop on a drive that does not exist.
     UseLocalAppData(L"");
-    SetShellFolder(L"Desktop", L"Q:\\Desk top");
+    bench::SetShellFolder(L"Desktop", L"Q:\\Desk top");
     source = download();
     bench::TracedRun recordFailed = traced(source, bench::QuotedProgram(source, L""));
     ExpectBox(recordFailed, WithName(c.texts.recordFailed), BoxType(MB_ICONERROR, c.rightToLeft));
@@ -251,10 +247,10 @@ TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
       ExpectBox(stillOpen, WithName(c.texts.stillOpen), BoxType(MB_ICONWARNING, c.rightToLeft));
     }
     // No local app-data folder given: nothing can be removed.
-    SetShellFolder(L"Local AppData", L"");
+    bench::SetShellFolder(L"Local AppData", L"");
     bench::TracedRun notRemoved = traced(InstalledProgram(), UninstallString());
     ExpectBox(notRemoved, WithName(c.texts.notRemoved), BoxType(MB_ICONWARNING, c.rightToLeft));
-    SetShellFolder(L"Local AppData", folders.localAppData);
+    bench::SetShellFolder(L"Local AppData", folders.localAppData);
     bench::TracedRun uninstall = traced(InstalledProgram(), UninstallString());
     ExpectBox(uninstall, WithName(c.texts.uninstalled), BoxType(MB_ICONINFORMATION, c.rightToLeft));
     EXPECT_EQ(uninstall.outcome.exitCode, 0u);

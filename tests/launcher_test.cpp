@@ -173,7 +173,7 @@ TEST_F(LauncherTest, RefusedStartIsTriedAgain) {
 // browser exactly, as one argument, up to the longest that fits its buffer.
 TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
   // "\<base name>\profile" adds 24 for the default base name.
-  const size_t kLongestFit = 259 - (1 + wcslen(bench::kBaseName) + 8);
+  const size_t kLongestFit = LongestFolderFor(std::wstring(L"\\") + bench::kBaseName + L"\\profile");
   std::wstring root = CaseFolder();
   struct { const char* what; std::wstring localAppData; bool fits; } cases[] = {
       {"spaces", root + L"\\App Data\\Local Folder", true},

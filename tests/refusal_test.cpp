@@ -7,8 +7,6 @@ namespace {
 
 const wchar_t kInterpreter[] = L"C:\\windows\\system32\\cmd.exe";
 const wchar_t kInterpreterAway[] = L"C:\\windows\\system32\\cmd.exe.away";
-const wchar_t kShellFoldersKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 class RefusalTest : public BenchTest {
  protected:
@@ -21,27 +19,6 @@ class RefusalTest : public BenchTest {
   void TakeTheInterpreterAway() {
     ASSERT_TRUE(MoveFileW(kInterpreter, kInterpreterAway))
         << "the bench could not move cmd.exe away: " << bench::ErrorText(GetLastError());
-  }
-
-  void ExpectInstallWhole() {
-    EXPECT_TRUE(bench::Exists(InstalledProgram())) << "no program";
-    for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
-      bench::ShortcutSeen link = bench::ReadShortcut(shortcut);
-      EXPECT_TRUE(link.loaded) << "no readable shortcut at " << bench::Narrow(shortcut);
-      EXPECT_EQ(bench::Narrow(link.target), bench::Narrow(InstalledProgram()));
-    }
-    EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
-    EXPECT_EQ(bench::Narrow(UninstallString()),
-              bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
-    EXPECT_FALSE(bench::LogonRemovalExists()) << "a removal would take it at the next logon";
-    EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
-  }
-
-  // The value that names a shell folder; the empty string to take it away.
-  static void SetShellFolder(const wchar_t* name, const std::wstring& folder) {
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, name, REG_EXPAND_SZ,
-                              folder.c_str(), static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
   }
 
   // Nothing composed from an empty folder: at the root of the program's drive.
@@ -119,7 +96,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       bench::DeleteUninstallKey();
       UseLocalAppData(L"");
       std::wstring download = Download();
-      SetShellFolder(c.value, L"");
+      bench::SetShellFolder(c.value, L"");
       bench::RunOutcome outcome = silent
           ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
           : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
@@ -137,7 +114,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       // The uninstall of a complete install, with that folder not given.
       UseLocalAppData(L"");
       InstallWithProfile();
-      SetShellFolder(c.value, L"");
+      bench::SetShellFolder(c.value, L"");
       outcome = silent ? bench::RunUnattended(UninstallString() + L" /silent")
                        : bench::Run(UninstallString(), CaseFolder().c_str());
       ASSERT_STARTED(outcome);
@@ -146,7 +123,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       }
       EXPECT_EQ(outcome.exitCode, 1u);
       ExpectNothingAtTheRoot();
-      SetShellFolder(c.value, folders.*c.folder);  // given again, as it was
+      bench::SetShellFolder(c.value, folders.*c.folder);  // given again, as it was
       Sleep(2500);
       EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
       ExpectInstallWhole();

@@ -11,11 +11,12 @@ class StartTest : public BenchTest {};
 
 // Every way the support starts a program, given a file that is not there.
 TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
-  enum Way { Run, StartAndWait, RunTraced };
+  enum Way { Run, StartAndWait, RunTraced, Killer };
   const struct { const char* what; Way way; } cases[] = {
       {"a run, its message answered", Run},
       {"a process started and waited for", StartAndWait},
       {"a traced run", RunTraced},
+      {"a run under the killer", Killer},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -32,6 +33,12 @@ TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
             error = process.startError;
             EXPECT_EQ(process.refusals, std::vector<DWORD>(bench::kStartTries, ERROR_FILE_NOT_FOUND));
             exitCode = bench::WaitExit(process);
+          } else if (c.way == Killer) {
+            bench::KilledRun run = bench::RunAndKillBefore(command, 0);
+            started = run.started;
+            error = run.startError;
+            exitCode = run.exitCode;
+            EXPECT_NE(run.benchFault, "");
           } else {
             bench::RunOutcome outcome = c.way == Run ? bench::Run(command)
                                                      : bench::RunTraced(missing, command, L"CreateFileW").outcome;
@@ -52,29 +59,60 @@ TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
   }
 }
 
-std::wstring lateProgram;
+std::wstring lateProgram, lateProgramSource;
 void PutTheProgramInPlace(int attempt) {
-  if (attempt == 1) bench::CopyProgram(bench::RecorderProgram(), lateProgram);
+  if (attempt == 1) bench::CopyProgram(lateProgramSource, lateProgram);
 }
 
 // The program file put in place only after the first try: the second start
 // is the program's run, and the refusal before it is in the test's output.
+// The killer's start (under the debugger) is the bench's as the others: the
+// program under test opens the app there (the killer sets its breakpoints in
+// the platform's DLLs the program maps, which the recorder does not).
 TEST_F(StartTest, StartRefusedOnceIsTriedAgain) {
-  lateProgram = CaseFolder() + L"\\late.exe";
-  bench::afterRefusedStart = PutTheProgramInPlace;
-  testing::internal::CaptureStdout();
-  bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(lateProgram, L"once"));
-  std::string printed = testing::internal::GetCapturedStdout();
-  bench::afterRefusedStart = nullptr;
-  std::cout << printed;
-  ASSERT_STARTED(outcome);
-  EXPECT_EQ(outcome.exitCode, 0u);
-  std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
-  ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(bench::Narrow(starts[0].command), bench::Narrow(bench::QuotedProgram(lateProgram, L"once")));
-  EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
-      << printed;
-  EXPECT_EQ(printed.find("try 2 of 5"), std::string::npos) << printed;
+  for (bool underTheKiller : {false, true}) {
+    SCOPED_TRACE(underTheKiller ? "under the killer" : "a run");
+    bench::ClearRecorderLog();
+    lateProgram = CaseFolder() + L"\\late.exe";
+    lateProgramSource = underTheKiller ? bench::ProgramUnderTest() : bench::RecorderProgram();
+    DeleteFileW(lateProgram.c_str());
+    bench::afterRefusedStart = PutTheProgramInPlace;
+    testing::internal::CaptureStdout();
+    const std::wstring command = bench::QuotedProgram(lateProgram, underTheKiller ? L"/app" : L"once");
+    bool started = false;
+    DWORD exitCode = bench::kNeverStarted;
+    if (underTheKiller) {
+      bench::KilledRun run = bench::RunAndKillBefore(command, 0);
+      EXPECT_EQ(run.benchFault, "");
+      started = run.started;
+      exitCode = run.exitCode;
+    } else {
+      bench::RunOutcome outcome = bench::Run(command);
+      started = outcome.started;
+      exitCode = outcome.exitCode;
+    }
+    std::string printed = testing::internal::GetCapturedStdout();
+    bench::afterRefusedStart = nullptr;
+    std::cout << printed;
+    ASSERT_TRUE(started);
+    EXPECT_EQ(exitCode, 0u);
+    std::vector<bench::RecordedStart> starts = bench::WaitForStarts(1);
+    ASSERT_EQ(starts.size(), 1u);
+    if (!underTheKiller) {
+      EXPECT_EQ(bench::Narrow(starts[0].command), bench::Narrow(command));
+    }
+    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
+        << printed;
+    EXPECT_EQ(printed.find("try 2 of 5"), std::string::npos) << printed;
+  }
+}
+
+// Not run with the others: wine_run_test runs it alone, to see that a test
+// program whose only failure is a start the platform refused every time
+// exits with the bench's exit code, not as a failure of the program.
+TEST_F(StartTest, DISABLED_RefusedEveryTimeIsTheBenchsFault) {
+  bench::Process process = bench::Start(bench::QuotedProgram(CaseFolder() + L"\\missing.exe", L""));
+  EXPECT_FALSE(process.started);
 }
 
 }  // namespace

@@ -21,11 +21,24 @@ class UninstallTest : public BenchTest {
     WaitUntilGone(InstallFolder(), bench::kPatienceMs);
   }
 
-  void ExpectNothingLeft() {
-    EXPECT_FALSE(bench::Exists(InstallFolder()));
-    EXPECT_FALSE(bench::Exists(DesktopShortcut()));
-    EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
-    EXPECT_FALSE(bench::UninstallKeyExists());
+  // How often the traced walks listed each folder ("\\?\<folder>\*").
+  static std::map<std::string, int> ListingsOf(const std::vector<bench::TracedCall>& calls) {
+    std::map<std::string, int> listings;
+    for (const bench::TracedCall& call : bench::CallsOf(calls, "KERNEL32.FindFirstFileW"))
+      if (!call.arguments.empty()) ++listings[call.arguments[0].text];
+    return listings;
+  }
+  // Each folder of made not listed exactly twice, once by each of the
+  // uninstall's two walks: a line each, the empty string when there is none.
+  static std::string NotListedTwice(std::map<std::string, int>& listings,
+                                    const std::set<std::wstring>& made) {
+    std::string notTwice;
+    for (const std::wstring& folder : made) {
+      std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
+      if (listings[pattern] != 2 && notTwice.size() < 1000)
+        notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
+    }
+    return notTwice;
   }
 };
 
@@ -348,7 +361,7 @@ TEST_F(UninstallTest, ProfileFilesBeyondThePathLimitGoWithTheRest) {
   // The longest folder whose installed program (and removal mark) still fits:
   // 223 for the default base name.
   const size_t base = wcslen(bench::kBaseName);
-  const size_t installs = 259 - (1 + base + 1 + std::max(ProgramName().size(), wcslen(L"uninstall.mark")));
+  const size_t installs = LongestInstallingLocalAppData();
   // Past 259 characters below it, also for the longest base names.
   std::wstring preferences = L"\\Default\\Preferences";
   if (installs + 1 + base + 8 + preferences.size() < 260)
@@ -401,18 +414,10 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
   EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
-  std::map<std::string, int> listings;
-  std::vector<bench::TracedCall> calls = bench::CallsOf(run.calls, "KERNEL32.FindFirstFileW");
-  for (const bench::TracedCall& call : calls)
-    if (!call.arguments.empty()) ++listings[call.arguments[0].text];
-  std::string notTwice;
-  for (const std::wstring& folder : made) {
-    std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
-    if (listings[pattern] != 2 && notTwice.size() < 1000)
-      notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
-  }
-  EXPECT_EQ(calls.size(), 2 * made.size()) << "one listing of each folder by each of two walks";
-  EXPECT_EQ(notTwice, "");
+  std::map<std::string, int> listings = ListingsOf(run.calls);
+  EXPECT_EQ(bench::CallsOf(run.calls, "KERNEL32.FindFirstFileW").size(), 2 * made.size())
+      << "one listing of each folder by each of two walks";
+  EXPECT_EQ(NotListedTwice(listings, made), "");
 }
 
 // A deep tree: 40 levels, where the walk once kept 16 listings open and
@@ -454,17 +459,9 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
       EXPECT_EQ(traced.outcome.exitCode, 0u);
       EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
       EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
-      std::map<std::string, int> listings;
-      for (const bench::TracedCall& call : bench::CallsOf(traced.calls, "KERNEL32.FindFirstFileW"))
-        if (!call.arguments.empty()) ++listings[call.arguments[0].text];
-      std::string notTwice;
-      for (const std::wstring& folder : made) {
-        std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
-        if (listings[pattern] != 2 && notTwice.size() < 1000)
-          notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
-      }
+      std::map<std::string, int> listings = ListingsOf(traced.calls);
+      EXPECT_EQ(NotListedTwice(listings, made), "");
       EXPECT_EQ(listings.size(), made.size()) << "a listing of a folder not made";
-      EXPECT_EQ(notTwice, "");
       continue;
     }
     bench::Process run = bench::Start(UninstallString());
@@ -551,28 +548,22 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
 
 // What Wine stores nothing of, read from the program's own calls: the mark
 // is written before the interpreter starts, the interpreter inherits no
-// handle and gets no window, and both of its handles are closed.
-// Wine has once, in a whole suite's run, refused the traced program's start of
-// cmd (CreateProcessW gave 0: the child ended before its start was done); a
-// start refused with the same arguments twice is the program's.
+// handle and gets no window, and both of its handles are closed. Wine can
+// refuse the start of cmd (CreateProcessW gives 0): the program tries again,
+// so a refused start may stand before the one that started, with the same
+// arguments.
 TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
-  bench::TracedRun run;
-  for (int attempt = 1;; ++attempt) {
-    InstallWithProfile();
-    run = bench::RunTraced(InstalledProgram(), UninstallString(),
-                           L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
-    ASSERT_STARTED(run.outcome);
-    std::vector<bench::TracedCall> starts = bench::CallsOf(run.calls, "KERNEL32.CreateProcessW");
-    if (attempt == 2 || starts.size() != 1 || starts[0].result != "00000000") break;
-    std::cout << "Wine refused to start the interpreter; once more. Wine said meanwhile:\n";
-    for (const std::string& message : run.wineMessages) std::cout << "  " << message << "\n";
-  }
+  InstallWithProfile();
+  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(),
+                                          L"CreateFileW;CreateProcessW;CloseHandle;CreateMutexW");
+  ASSERT_STARTED(run.outcome);
   EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
   const std::vector<bench::TracedCall>& calls = run.calls;
   std::string mark = bench::Narrow(InstallFolder() + L"\\uninstall.mark");
   size_t markAt = calls.size(), startAt = calls.size();
+  std::vector<size_t> refusedAt;
   for (size_t i = 0; i < calls.size(); ++i) {
     const bench::TracedCall& call = calls[i];
     if (call.function == "KERNEL32.CreateFileW" && !call.arguments.empty() &&
@@ -580,11 +571,26 @@ TEST_F(UninstallTest, ProgramsOwnCallsWitnessHowTheInterpreterStarts) {
       markAt = i;
     if (call.function == "KERNEL32.CreateProcessW") {
       EXPECT_EQ(startAt, calls.size()) << "more than one process started";
+      if (call.result == "00000000" && startAt == calls.size()) {
+        refusedAt.push_back(i);
+        continue;
+      }
       startAt = i;
     }
   }
+  if (!refusedAt.empty()) {
+    std::cout << "Wine refused the interpreter's start " << refusedAt.size()
+              << " time(s) before it started; Wine said meanwhile:\n";
+    for (const std::string& message : run.wineMessages) std::cout << "  " << message << "\n";
+  }
   ASSERT_LT(markAt, calls.size()) << "no removal mark written";
   ASSERT_LT(startAt, calls.size()) << "no interpreter started";
+  for (size_t at : refusedAt) {
+    ASSERT_EQ(calls[at].arguments.size(), calls[startAt].arguments.size());
+    for (size_t a = 0; a < calls[at].arguments.size(); ++a)
+      EXPECT_EQ(calls[at].arguments[a].text, calls[startAt].arguments[a].text)
+          << "a refused start tried again with another argument " << a;
+  }
   EXPECT_LT(markAt, startAt) << "the interpreter started before the mark was there";
   const bench::TracedCall& start = calls[startAt];
   ASSERT_EQ(start.arguments.size(), 10u);

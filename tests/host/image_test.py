@@ -86,25 +86,15 @@ if load_config.VirtualAddress:
 # tests/imports.txt marked keeps or changes (a new one fails here until it is
 # classified there, and the killer then stops before it if it changes).
 system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
-table_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "imports.txt")
-table_name = "tests/imports.txt"
-rows = {}  # (dll, function) -> keeps, changes or any-caller
-with open(table_path, encoding="utf-8") as table:
-    for number, line in enumerate(table, 1):
-        fields = line.split("#", 1)[0].split()
-        if not fields:
-            continue
-        well_formed = (len(fields) == 3 and fields[2] == "keeps") or (
-            len(fields) == 4 and fields[2] in ("changes", "any-caller")
-            and (fields[3] == "-" or fields[3] in set("123456789")))
-        check(well_formed, f"{table_name}:{number}: a row is <dll> <function> keeps, or "
-                           f"<dll> <function> changes|any-caller <shown>: {line.strip()}")
-        if not well_formed:
-            continue
-        dll, function, what = fields[0].lower() + ".dll", fields[1], fields[2]
-        check(all(function != named for _, named in rows),
-              f"{table_name}:{number}: {function} has a row already")
-        rows[(dll, function)] = what
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import imports_table  # noqa: E402
+
+table_name = imports_table.TABLE_NAME
+table_rows, problems = imports_table.read(
+    os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "imports.txt"))
+for problem in problems:
+    check(False, problem)
+rows = {(dll.lower() + ".dll", function): what for dll, function, what, _ in table_rows}
 imported = set()
 for entry in pe.DIRECTORY_ENTRY_IMPORT:
     dll = entry.dll.decode().lower()

@@ -2,12 +2,13 @@
 # The bench's runner says when the fault is the bench's: a program wine never
 # started is tried again and then fails as the bench's (never as an exit code
 # of the program, never as a pass), a display that is gone stops the run, and
-# a program that started passes its own exit code through.
-# Usage: wine_run_test.sh <wine-run> <bench-dir> <recorder.exe> <test-program.exe> <scratch-dir>
+# a program that started passes its own exit code through; a test program
+# whose failures are all the bench's exits with 125.
+# Usage: wine_run_test.sh <wine-run> <bench-dir> <recorder.exe> <test-program.exe> <scratch-dir> <start_test.exe>
 set -u
-wine_run="$1"; bench="$2"; recorder="$3"; program="$4"; scratch="$5"
+wine_run="$1"; bench="$2"; recorder="$3"; program="$4"; scratch="$5"; start_test="$6"
 failures=0
-fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+fail() { printf "FAILED: %s\n" "$*"; failures=$((failures + 1)); }
 
 # A program that makes no start mark (the recorder exits 0 without one).
 out="$(sh "$wine_run" --started-mark "$bench" "$recorder" 2>&1)"; rc=$?
@@ -22,6 +23,13 @@ printf '%s\n' "$out" | grep -q "the bench could not start .*recorder.exe: this i
 out="$(sh "$wine_run" --started-mark "$bench" "$program" --gtest_filter=NoSuchTest 2>&1)"; rc=$?
 [ $rc -eq 0 ] || fail "a test program that ran gave $rc: $out"
 printf '%s\n' "$out" | grep -q "without starting" && fail "a started program was called not started: $out"
+
+# A test program whose one failure is a start the platform refused every time.
+out="$(sh "$wine_run" --started-mark "$bench" "$start_test" --gtest_also_run_disabled_tests \
+         --gtest_filter=StartTest.DISABLED_RefusedEveryTimeIsTheBenchsFault 2>&1)"; rc=$?
+[ $rc -eq 125 ] || fail "a test failed by the bench's refused start gave $rc, not 125: $out"
+printf '%s\n' "$out" | grep -q "bench: every failure is the bench's (exit code 125)" ||
+  fail "not named the bench's failure: $out"
 
 # A bench whose display has ended.
 rm -rf "$scratch"; mkdir -p "$scratch/home"

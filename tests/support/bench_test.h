@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bench.h"
 
 // The program's own texts, as its message boxes show them (UTF-8). Each is
@@ -135,6 +137,28 @@ class BenchTest : public testing::Test {
               bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
     EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
     EXPECT_FALSE(bench::LogonRemovalExists());
+  }
+
+  // After a whole uninstall: the install folder gone (its interpreter given
+  // its time), both shortcuts and the entry gone, no removal left for a logon.
+  void ExpectNothingLeft() {
+    EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
+    EXPECT_FALSE(bench::Exists(DesktopShortcut()));
+    EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
+    EXPECT_FALSE(bench::UninstallKeyExists());
+    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs)) << "a logon removal survived the uninstall";
+  }
+
+  // The longest path the program writes without "\\?\": MAX_PATH less its NUL.
+  static constexpr size_t kLongestPath = MAX_PATH - 1;
+  // The longest folder whose path with below after it still fits.
+  static size_t LongestFolderFor(const std::wstring& below) { return kLongestPath - below.size(); }
+  // The longest local app-data folder an install fits in: the program below
+  // its install folder, the pending copy (as long) and the removal mark.
+  static size_t LongestInstallingLocalAppData() {
+    const std::wstring installFolder = std::wstring(L"\\") + bench::kBaseName + L"\\";
+    return std::min(LongestFolderFor(installFolder + ProgramName()),
+                    LongestFolderFor(installFolder + L"uninstall.mark"));
   }
 
   // A text value of the uninstall entry, as stored.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "bench_faults.h"
 #include "message_boxes.h"
 #include "processes.h"
 #include "text.h"
@@ -73,14 +74,12 @@ std::string Describe(const ChangingStep& step) {
 KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
                            const KillOptions& options) {
   KilledRun run;
-  std::wstring writable = commandLine;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started = {};
-  DWORD debugFlag = options.followStarted ? DEBUG_PROCESS : DEBUG_ONLY_THIS_PROCESS;
-  if (!CreateProcessW(nullptr, &writable[0], nullptr, nullptr, FALSE, debugFlag, nullptr, nullptr,
-                      &startup, &started)) {
-    run.startError = GetLastError();
+  // A start the platform refuses (error 1359 under load) is tried again.
+  Process started =
+      Start(commandLine, nullptr, options.followStarted ? DEBUG_PROCESS : DEBUG_ONLY_THIS_PROCESS);
+  if (!started.started) {
+    run.startError = started.startError;
+    run.exitCode = kNeverStarted;
     run.benchFault = "the killer could not start " + Narrow(commandLine) + ": " +
                      ErrorText(run.startError);
     return run;
@@ -97,6 +96,7 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
     if (!function) function = GetProcAddress(LoadLibraryW(watched.module), watched.function);
     if (!function) {
       run.benchFault = std::string("the killer found no ") + watched.function;
+      NoteBenchFault();
       TerminateProcess(process, 1);
     }
     watchedAt[reinterpret_cast<ULONG_PTR>(function)] = &watched;
@@ -165,6 +165,7 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
         if (!ReadInto(one.process, one.entry, &one.entryByte, 1) ||
             !WriteByte(one.process, one.entry, 0xCC)) {
           run.benchFault = "the killer could not set a breakpoint at the entry";
+          NoteBenchFault();
           stopAll();
         }
         break;
@@ -210,6 +211,7 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
               if (memcmp(theirs, ours, sizeof(ours)) != 0) {
                 run.benchFault = std::string("the program's ") + placed.second->function +
                                  " is not at the test program's address";
+                NoteBenchFault();
                 stopAll();
                 break;
               }

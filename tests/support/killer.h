@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "processes.h"
+
 namespace bench {
 
 // A changing step: a call the program's image makes to a function that
@@ -21,12 +23,14 @@ struct ChangingStep {
   std::wstring detail;   // its path, value name or command line; the box's text
 };
 
+// A start the platform refuses is tried again as bench::Start tries it;
+// refused every time, started is false and the test has failed with it.
 struct KilledRun {
   bool started = false;
   DWORD startError = 0;
   std::vector<ChangingStep> steps;  // those reached, the one it was stopped before last
   bool killed = false;              // stopped before step killAt, not ended by itself
-  DWORD exitCode = 0;               // when it ended by itself
+  DWORD exitCode = 0;               // when it ended by itself; kNeverStarted if never started
   std::string benchFault;           // not empty: the killer itself failed, with why
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "bench_faults.h"
 #include "files.h"
 #include "text.h"
 
@@ -65,6 +66,7 @@ Process Start(const std::wstring& commandLine, const wchar_t* folder, DWORD crea
     if (afterRefusedStart) afterRefusedStart(attempt);
     if (attempt < kStartTries) Sleep(kStartRetryMs);
   }
+  NoteBenchFault();
   ADD_FAILURE() << "The bench could not start " << Narrow(commandLine) << ": refused "
                 << kStartTries << " times, last with " << ErrorText(process.startError)
                 << ". The program never ran; this is no result of it.";
@@ -105,9 +107,11 @@ void RunUnixHelper(const std::wstring& script, const std::wstring& arguments,
   while (GetFileAttributesW(done.c_str()) == INVALID_FILE_ATTRIBUTES &&
          GetTickCount() - start < kPatienceMs)
     Sleep(20);
-  if (!DeleteFileW(done.c_str()))
+  if (!DeleteFileW(done.c_str())) {
+    NoteBenchFault();
     ADD_FAILURE() << "The bench's helper " << Narrow(script) << " did not finish within "
                   << kPatienceMs << " ms: " << Narrow(command);
+  }
 }
 
 }  // namespace bench

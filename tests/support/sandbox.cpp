@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include "files.h"
+#include "text.h"
 
 namespace bench {
 
@@ -22,6 +25,14 @@ SavedFolder saved[3];
 bool sandboxed = false;
 
 }  // namespace
+
+void SetShellFolder(const wchar_t* name, const std::wstring& folder) {
+  LSTATUS status = RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, name, REG_SZ, folder.c_str(),
+                                   static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  if (status != ERROR_SUCCESS)
+    ADD_FAILURE() << "the bench could not set the shell folder " << Narrow(name) << ": error "
+                  << status;
+}
 
 std::wstring CaseFolder(const std::wstring& caseName) {
   return L"C:\\bench\\cases\\" + caseName;

@@ -15,5 +15,8 @@ ShellFolders EnterSandbox(const std::wstring& caseName,
                           const std::wstring& localAppData = L"");
 void LeaveSandbox();  // restores the shell folders as they were before
 std::wstring CaseFolder(const std::wstring& caseName);
+// Sets the value that names a shell folder ("Local AppData", "Desktop",
+// "Programs"); the empty string gives none. LeaveSandbox restores it.
+void SetShellFolder(const wchar_t* name, const std::wstring& folder);
 
 }  // namespace bench
