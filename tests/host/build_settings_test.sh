@@ -26,23 +26,48 @@ check_setting() {  # setting, expected ("ok" or a piece of the message), value
   echo "FAILED: $setting '$url' should give '$expected', gave (rc $rc): $out"
   failures=$((failures + 1))
 }
+# repeat text count: text, count times (a code point beyond U+FFFF is two UTF-16 units)
+repeat() { i=0; while [ $i -lt "$2" ]; do printf '%s' "$1"; i=$((i + 1)); done; }
 check() { check_setting AppUrl "$@"; }
 version() { check_setting AppVersion "$@"; }
-check ok "https://app.example.com/app"
-check ok "https://example.org:8443/app"
-check "must be an https address" "http://app.example.com/app"
-check "must be an https address" "HTTPS://app.example.com/app"
-check "must be an https address" "app.example.com/app"
-check "path must be exactly /app" "https://app.example.com/apps"
-check "path must be exactly /app" "https://app.example.com/app/"
-check "path must be exactly /app" "https://app.example.com/"
-check "path must be exactly /app" "https://app.example.com"
-check "path must be exactly /app" "https://app.example.com/other/app"
-check "must have no query" "https://app.example.com/app?x=1"
-check "must have no fragment" "https://app.example.com/app#top"
-check "must name a host" "https:///app"
-check "must not contain blanks" "https://app.example.com/app --no-sandbox"
-check "must not contain blanks" 'https://app.example.com/app"'
+# The address: any path, a query, what the browser's command line and the
+# shell take as they stand; nothing else.
+while IFS='|' read -r expected url; do
+  [ -n "$expected" ] && check "$expected" "$url"
+done <<'ROWS'
+ok|https://app.example.com/app
+ok|https://example.org:8443/app
+ok|https://ledger.example/
+ok|https://ledger.example
+ok|https://ledger.example/?source=desktop
+ok|https://app.example.com/other/app/
+ok|https://notes.example.com/start/?from=desktop&v=2%2B1&tag=a,b;c=d
+ok|https://x.example/~me/(v2)/*!$'+@:x
+ok|https://x.example/a%2fb%C3%A9
+must be an https address|http://app.example.com/app
+must be an https address|HTTPS://app.example.com/app
+must be an https address|app.example.com/app
+must have no fragment|https://app.example.com/app#top
+must have no fragment|https://app.example.com/app?x=1#top
+must name a host|https:///app
+must name a host|https://user@app.example.com/app
+must name a host|https://?x=1
+must name a host|https://app.example.com:port/app
+must not contain blanks|https://app.example.com/app --no-sandbox
+must not contain blanks|https://app.example.com/app"
+must not contain blanks|https://app.example.com/a\b
+must hold only letters, digits|https://app.example.com/app?x=<y>
+must hold only letters, digits|https://app.example.com/app?x=a|b
+must hold only letters, digits|https://app.example.com/app^x
+must hold only letters, digits|https://app.example.com/{x}
+must hold only letters, digits|https://app.example.com/`x`
+must hold only letters, digits|https://app.example.com/café
+must hold % only before two hexadecimal digits|https://app.example.com/100%
+must hold % only before two hexadecimal digits|https://app.example.com/%zz
+must hold % only before two hexadecimal digits|https://app.example.com/%2
+ROWS
+check "must be at most 2048 characters long, not 2049" "https://a.example/$(repeat x 2031)"
+check ok "https://a.example/$(repeat x 2030)"
 
 version ok "1.0.0"
 version ok "0"
@@ -74,8 +99,6 @@ package_url() { check_setting AppPackageUrl "$@"; }
 privacy_url() { check_setting AppPrivacyUrl "$@"; }
 tags() { check_setting AppTags "$@"; }
 moniker() { check_setting AppMoniker "$@"; }
-# repeat text count: text, count times (a code point beyond U+FFFF is two UTF-16 units)
-repeat() { i=0; while [ $i -lt "$2" ]; do printf '%s' "$1"; i=$((i + 1)); done; }
 smile="😀"
 window() { check_setting AppWindowSize "$@"; }
 about() { check_setting AppAboutUrl "$@"; }
@@ -378,9 +401,9 @@ rm -rf "$scratch.tree"
 
 # The same check guards a real configure, before any compiler is looked for.
 rm -rf "$scratch"
-out="$(cmake -S "$source_dir" -B "$scratch" -DAppUrl="https://app.example.com/app?x" 2>&1)"; rc=$?
-if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "must have no query"; then
-  echo "FAILED: configuring with a query was not refused: $out"
+out="$(cmake -S "$source_dir" -B "$scratch" -DAppUrl="https://app.example.com/app?x#y" 2>&1)"; rc=$?
+if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "must have no fragment"; then
+  echo "FAILED: configuring with a fragment was not refused: $out"
   failures=$((failures + 1))
 fi
 rm -rf "$scratch"
