@@ -60,8 +60,6 @@ if [ -z "$settings$version" ]; then
   cmake --build --preset default -j "$(nproc)" >/dev/null
 else
   # A brand, or another version: built afresh, nothing cached reaches it.
-  build="$root/build-preview"
-  rm -rf "$build"; mkdir -p "$build"
   set --
   [ -z "$version" ] || set -- -DAppVersion="$version"
   if [ -n "$settings" ]; then
@@ -72,6 +70,8 @@ else
     [ -z "$icon" ] || set -- "$@" -DAppIcon="$icon"
     [ -z "$words" ] || set -- "$@" -DAppMessages="$words"
   fi
+  build="$root/build-preview"
+  rm -rf "$build"; mkdir -p "$build"
   cmake --preset default -B "$build" -DBUILD_TESTING=ON "$@" >"$build/configure.log" 2>&1 ||
     { cmake_error "$build/configure.log"; fail "the settings did not configure (the whole output: ${build#"$root/"}/configure.log)"; }
   cmake --build "$build" -j "$(nproc)" --target VelmarinthQuorv boxctl recorder timeout >/dev/null
