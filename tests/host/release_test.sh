@@ -288,6 +288,14 @@ if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
     fail "the signature without a timestamp still verifies after the certificate expired"
   fi
 fi
+# docs/publishing.md's first try, its lines as written, at the top of the
+# tree: a certificate of its own making, outside the tree, verified against itself.
+sed -n '/^\*\*A first try\*\*/,/^```$/p' "$source_dir/docs/publishing.md" | sed -n '/^```sh$/,/^```$/p' |
+  sed '1d;$d' >"$scratch/first-try.sh"
+grep -q "osslsigncode verify -CAfile" "$scratch/first-try.sh" || fail "docs/publishing.md has no first try"
+(env -u RELEASE_KEY_PASSPHRASE sh -e "$scratch/first-try.sh") >"$scratch/out" 2>&1 &&
+  grep -q "Signature verification: ok" "$scratch/out" || fail "the documented first try: $(cat "$scratch/out")"
+rm -f "$scratch/test.key" "$scratch/test.pem"
 # A version and a download address: the manifest of the unsigned file (built
 # last: another version builds the image again).
 version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuorv.exe"
@@ -510,6 +518,8 @@ uninstall "the branded silent install" "$brand_base"
 rm -rf "$drive_c/bench/release"
 
 kill $authority 2>/dev/null
+# The checker imports the release's own reader: nothing of it left in the tree.
+[ ! -e "$source_dir/scripts/__pycache__" ] || fail "the manifest's checker left scripts/__pycache__ in the tree"
 cd /
 [ $failures -eq 0 ] && rm -rf "$scratch" && echo "the release command works as documented"
 [ $failures -eq 0 ]
