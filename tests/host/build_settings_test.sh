@@ -237,6 +237,20 @@ icon "truncated" "$icons/truncated.ico"
 icon "holds no image" "$icons/empty.ico"
 icon "is neither (a drawing: render it to a PNG" "$icons/drawing.svg"
 icon "give a square PNG of at least 256 x 256 pixels, or an .ico holding a 256 x 256 image" "$icons/rgb.ico"
+# An icon that will do is said to; the packer of the committed icon takes
+# the seven sizes in order and no other (before it looks for zopfli).
+out="$(cmake -DAppIcon="$icons/order.ico" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+printf '%s' "$out" | grep -q "AppIcon '$icons/order.ico' will do: the program's icon is made of it at 16, 24, 32, 48, 64, 128, 256 pixels" ||
+  { echo "FAILED: an icon that will do is not said to: $out"; failures=$((failures + 1)); }
+/usr/bin/convert -size 16x16 xc:red PNG32:"$icons/16.png" && /usr/bin/convert -size 24x24 xc:red PNG32:"$icons/24.png" ||
+  { echo "FAILED: no PNGs made"; failures=$((failures + 1)); }
+for sizes in "16" "24 16" "16 24 24 24 24 24 24"; do
+  set --; for size in $sizes; do set -- "$@" "$icons/$size.png"; done
+  out="$(/usr/bin/python3 "$source_dir/res/pack-icon.py" --pack "$icons/packed.ico" "$@" 2>&1)" ||
+    printf '%s' "$out" | grep -q "takes the images of 16, 24, 32, 48, 64, 128, 256 pixels in that order, not $(printf '%s' "$sizes" | sed 's/ /, /g')" ||
+    { echo "FAILED: --pack of $sizes pixels should be refused by its sizes: $out"; failures=$((failures + 1)); }
+  [ ! -e "$icons/packed.ico" ] || { echo "FAILED: --pack of $sizes pixels wrote an icon"; failures=$((failures + 1)); }
+done
 rm -rf "$icons"
 
 window ok "1200,850"
@@ -345,6 +359,19 @@ own_words "de description must be 3 to 256 UTF-16 units long, not 2" "de descrip
 own_words "de description must hold no control characters" "$(printf 'de description = Zwei\tTeile')"
 own_words "AppMessages' lines must be" "fr uninstalled = {name} est parti."
 own_words "AppMessages' lines must be" "en goodbye = {name} says goodbye."
+# What a refusal of the words names: a language not shipped before any line
+# of the words (their tags are judged by it), and where the file was looked for.
+printf 'de description = Notizen.\n' >"$scratch.words"
+while IFS='|' read -r expected languages words; do
+  out="$(cmake -DAppLanguages="$languages" -DAppMessages="$words" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)" &&
+    expected="(accepted)"
+  printf '%s' "$out" | tr '\n' ' ' | tr -s ' ' | grep -q -F -- "$expected" ||
+    { echo "FAILED: AppLanguages '$languages' with '$words' should give '$expected': $out"; failures=$((failures + 1)); }
+done <<ROWS
+AppLanguages must name shipped languages|en;de-DE|$scratch.words
+AppMessages must name a file: 'nowhere-words.txt' (looked for $source_dir/nowhere-words.txt)|en|nowhere-words.txt
+ROWS
+rm -f "$scratch.words"
 # Each text may be 300 units long, but not the installed message all of
 # them make together.
 long_words="$(printf '%0290d' 0)"
