@@ -37,7 +37,7 @@ mkdir -p "$repo"
 (cd "$source_dir" && git ls-files -co --exclude-standard | tar -cf - -T -) | tar -xf - -C "$repo"
 fixture="$source_dir/tests/fixtures/branded.cmake"
 brand_base="$(sed -n 's/^set(AppBaseName "\(.*\)" CACHE.*/\1/p' "$fixture")"
-brand_url="$(sed -n 's/^set(AppUrl "\(.*\)" CACHE.*/\1/p' "$fixture")"
+brand_address="$(sed -n 's/^set(AppUrl "\(.*\)" CACHE.*/\1/p' "$fixture")"
 brand_name="Ünïcode & Co. Notes"
 mkdir -p "$repo/branding"
 cp "$source_dir/tests/fixtures/branded.ico" "$repo/branding/"
@@ -331,7 +331,7 @@ if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/note
   brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt" 2026-12-01)" ||
     { fail "the branded release's manifest: $brand_switch"; brand_switch=""; }
   # The program's texts are UTF-16: read without their zero bytes.
-  tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a -F "$brand_url" ||
+  tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a -F "$brand_address" ||
     fail "the branded image does not hold its AppUrl"
   cp -r dist "$scratch/branded"
 else
