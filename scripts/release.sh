@@ -94,7 +94,7 @@ fi
 [ -n "$version" ] || version="1.0.0"
 # The version by the configure's own rules, with its message.
 version_check="$(cmake -DAppVersion="$version" -P cmake/AppSettings.cmake 2>&1)" ||
-  fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/d;s/^  //p;}' | paste -sd ' ' -)"
+  fail "--version: $(cmake_rule "$version_check")"
 case "$download_url" in
   ""|https://?*) ;;
   *) fail "--download-url must be an https address: '$download_url'" ;;
@@ -190,7 +190,7 @@ base_name="$(setting AppBaseName)"
 display_name="$(setting AppName)"
 if [ -n "$download_url" ]; then
   id_check="$(cmake -DAppPackageId="$(setting AppPackageId)" -P cmake/AppSettings.cmake 2>&1)" ||
-    fail "the package identifier: $(printf '%s\n' "$id_check" | sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/d;s/^  //p;}' | paste -sd ' ' -) (set AppPackageId)"
+    fail "the package identifier: $(cmake_rule "$id_check") (set AppPackageId)"
 fi
 cmake --build "$build" --target VelmarinthQuorv >/dev/null || fail "the build failed"
 image="$build/$base_name.exe"

@@ -4,6 +4,7 @@
 #   fail TEXT...             "<script_name>: TEXT" on standard error, exit 1
 #   cmake_error LOG          the CMake Error paragraphs of a configure's LOG,
 #                            without CMake's call stack
+#   cmake_rule OUTPUT        the rule a script-mode check's OUTPUT refused, on one line
 #   setting KEY              KEY's value in $build/generated/app_settings.txt
 #   read_settings FILE ROOT  sets settings_version (AppVersion, or empty),
 #                            icon and words (the files AppIcon and AppMessages
@@ -14,6 +15,10 @@ fail() { printf '%s: %s\n' "$script_name" "$*" >&2; exit 1; }
 
 cmake_error() {
   sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/d;p;}' "$1" >&2
+}
+
+cmake_rule() {
+  printf '%s\n' "$1" | sed -n '/^CMake Error/,/^Call Stack/{/^Call Stack/d;s/^  //p;}' | paste -sd ' ' -
 }
 
 setting() { sed -n "s/^$1=//p" "$build/generated/app_settings.txt"; }
