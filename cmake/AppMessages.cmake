@@ -59,15 +59,31 @@ function(app_check_message tag key text)
   endif()
 endfunction()
 
-# Reads language tag's file, and the publisher's own words for it from
-# AppMessages' file (lines "<tag> <key> = text"), into message_<key>.
-function(app_read_language tag)
-  set(file "${app_messages_source_dir}/res/languages/${tag}.txt")
-  if(NOT EXISTS "${file}")
+# Fails unless tag names a shipped language.
+function(app_check_shipped_language tag)
+  if(NOT EXISTS "${app_messages_source_dir}/res/languages/${tag}.txt")
     app_shipped_languages(shipped)
     string(JOIN ", " shipped ${shipped})
     message(FATAL_ERROR "AppLanguages must name shipped languages (${shipped}) or be 'all', not '${tag}'")
   endif()
+endfunction()
+
+# The publisher's words file AppMessages names, into out: a relative path is
+# read from the top of the source tree (a release or a preview hands it over
+# read from the settings file's folder). Fails naming where it looked.
+function(app_words_file out)
+  cmake_path(ABSOLUTE_PATH AppMessages BASE_DIRECTORY "${app_messages_source_dir}" NORMALIZE OUTPUT_VARIABLE own)
+  if(NOT EXISTS "${own}" OR IS_DIRECTORY "${own}")
+    message(FATAL_ERROR "AppMessages must name a file: '${AppMessages}' (looked for ${own})")
+  endif()
+  set(${out} "${own}" PARENT_SCOPE)
+endfunction()
+
+# Reads language tag's file, and the publisher's own words for it from
+# AppMessages' file (lines "<tag> <key> = text"), into message_<key>.
+function(app_read_language tag)
+  app_check_shipped_language("${tag}")
+  set(file "${app_messages_source_dir}/res/languages/${tag}.txt")
   file(STRINGS "${file}" lines ENCODING UTF-8)
   # An edited language file, or the publisher's words, configure again.
   if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -75,10 +91,7 @@ function(app_read_language tag)
   endif()
   set(own_lines)
   if(NOT "${AppMessages}" STREQUAL "")
-    cmake_path(ABSOLUTE_PATH AppMessages BASE_DIRECTORY "${app_messages_source_dir}" NORMALIZE OUTPUT_VARIABLE own)
-    if(NOT EXISTS "${own}")
-      message(FATAL_ERROR "AppMessages must name a file: '${AppMessages}'")
-    endif()
+    app_words_file(own)
     file(STRINGS "${own}" own_lines ENCODING UTF-8)
     if(NOT CMAKE_SCRIPT_MODE_FILE)
       set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${own}")
@@ -187,13 +200,14 @@ function(app_messages_configure folder skull)
   if(NOT unique EQUAL count)
     message(FATAL_ERROR "AppLanguages must name each language once: '${AppLanguages}'")
   endif()
+  # The languages first: a tag of its own words cannot be judged before.
+  foreach(tag IN LISTS languages)
+    app_check_shipped_language("${tag}")
+  endforeach()
   # Every line of the publisher's words names a language of the build and a
   # message: one that does not would be left out unseen.
   if(NOT "${AppMessages}" STREQUAL "")
-    cmake_path(ABSOLUTE_PATH AppMessages BASE_DIRECTORY "${app_messages_source_dir}" NORMALIZE OUTPUT_VARIABLE own)
-    if(NOT EXISTS "${own}" OR IS_DIRECTORY "${own}")
-      message(FATAL_ERROR "AppMessages must name a file: '${AppMessages}'")
-    endif()
+    app_words_file(own)
     file(STRINGS "${own}" own_lines ENCODING UTF-8)
     string(JOIN "|" tags ${languages})
     string(JOIN "|" keys ${app_message_keys} description)

@@ -91,28 +91,34 @@ function(app_check_not_device setting text)
   endif()
 endfunction()
 
-# AppUrl: the web app's address, an https address whose path is exactly /app.
-# It stands unquoted in the browser's command line and inside a C string, so
-# blanks, quotes and backslashes are refused as well.
+# AppUrl: the web app's address, an https address at any path, with a query
+# or without, no fragment. It stands unquoted in the browser's command line,
+# inside a C string and in the shell's hands: only the characters an address
+# holds unencoded that none of them reads otherwise (letters, digits and
+# - . _ ~ : / ? @ ! $ & ' ( ) * + , ; =), and % only as an escape (%2F).
 function(check_app_url url)
   if(NOT url MATCHES "^https://")
-    message(FATAL_ERROR "AppUrl must be an https address (https://host/app): ${url}")
+    message(FATAL_ERROR "AppUrl must be an https address (https://host/path): ${url}")
   endif()
   if(url MATCHES "[ \t\r\n\"\\\\]")
     message(FATAL_ERROR "AppUrl must not contain blanks, quotes or backslashes: ${url}")
   endif()
-  if(url MATCHES "\\?")
-    message(FATAL_ERROR "AppUrl must have no query: ${url}")
-  endif()
   if(url MATCHES "#")
     message(FATAL_ERROR "AppUrl must have no fragment: ${url}")
   endif()
-  if(NOT url MATCHES "^https://[^/]+(/.*)?$")
-    message(FATAL_ERROR "AppUrl must name a host: ${url}")
+  if(NOT url MATCHES "^[A-Za-z0-9._~:/?@!$&'()*+,;=%-]*$")
+    message(FATAL_ERROR "AppUrl must hold only letters, digits, - . _ ~ : / ? @ ! $ & ' ( ) * + , ; = and %-escapes (any other character percent-encoded): ${url}")
   endif()
-  set(path "${CMAKE_MATCH_1}")
-  if(NOT path STREQUAL "/app")
-    message(FATAL_ERROR "AppUrl's path must be exactly /app, not '${path}': ${url}")
+  string(REGEX REPLACE "%[0-9A-Fa-f][0-9A-Fa-f]" "" unescaped "${url}")
+  if(unescaped MATCHES "%")
+    message(FATAL_ERROR "AppUrl must hold % only before two hexadecimal digits (%2F): ${url}")
+  endif()
+  if(NOT url MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?([/?].*)?$")
+    message(FATAL_ERROR "AppUrl must name a host (letters, digits, dots and dashes, a port after a colon), then its path: ${url}")
+  endif()
+  string(LENGTH "${url}" length)
+  if(length GREATER 2048)
+    message(FATAL_ERROR "AppUrl must be at most 2048 characters long, not ${length}: ${url}")
   endif()
 endfunction()
 
@@ -215,11 +221,7 @@ function(check_app_package_id id)
     message(FATAL_ERROR "AppPackageId must have 2 to 8 parts separated by dots, not ${count}: '${id}'")
   endif()
   foreach(part IN LISTS parts)
-    app_utf16_units("${part}" units)
-    string(HEX "${part}" hex)
-    string(REGEX MATCHALL "[0-9a-f][0-9a-f]" bytes "${hex}")
-    list(FILTER bytes EXCLUDE REGEX "^[89ab]")
-    list(LENGTH bytes characters)
+    app_code_points("${part}" characters)
     if(characters LESS 1 OR characters GREATER 32)
       message(FATAL_ERROR "AppPackageId's parts must be 1 to 32 characters long, not ${characters} ('${part}'): '${id}'")
     endif()
@@ -394,7 +396,7 @@ endfunction()
 # holds (made from AppIcon into <folder>), for the caller.
 function(app_settings_configure settings_folder)
   set(AppUrl "https://app.example.com/app" CACHE STRING
-      "The web app's address: https, path exactly /app, no query, no fragment")
+      "The web app's address: https, any path and query, no fragment")
   set(AppVersion "1.0.0" CACHE STRING
       "The build's version: one to four numbers of 0 to 65535 separated by dots, no leading zeros")
   check_app_url("${AppUrl}")

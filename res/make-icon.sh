@@ -6,6 +6,8 @@
 # The build uses the committed app.ico as it is and needs none of these tools.
 set -eu
 cd "$(dirname "$0")"
+# Without zopfli the packer fails: zlib alone gives other bytes than app.ico's.
+command -v zopfli >/dev/null || { echo "make-icon.sh needs zopfli: apt-get install zopfli" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for size in 16 24 32 48 64 128 256; do

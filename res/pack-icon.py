@@ -12,10 +12,12 @@ ICON OUT.ico   writes the build's icon from ICON: a square PNG of at least 256
                byte for byte; otherwise each size is the source's image of
                that size, or else the largest one resized (Lanczos). The same
                ICON gives the same bytes: no time is written, zlib's level is 9.
---check ICON   the same, writing nothing: says why ICON cannot be used.
---pack         res/make-icon.sh's packer: seven 8-bit RGBA PNGs, each re-filtered
-               with whichever filter choice compresses smallest (by zlib, or by
-               zopfli where Debian's zopfli is installed).
+--check ICON   the same, writing nothing: says that ICON will do, or why it
+               cannot be used.
+--pack         res/make-icon.sh's packer: the seven sizes' 8-bit RGBA PNGs, in
+               order, each re-filtered with whichever filter choice compresses
+               smallest, by zopfli (Debian's zopfli; without it --pack fails:
+               zlib alone would give other bytes than the committed icon's).
 """
 import io
 import os
@@ -37,8 +39,9 @@ def pillow():
         import PIL.Image
         import PIL.IcoImagePlugin
     except ImportError:
-        raise SystemExit("AppIcon needs Pillow to be made into the program's icon: install Debian's "
-                         "python3-pil (scripts/setup-debian.sh does)")
+        raise SystemExit(f"AppIcon needs Pillow for {sys.executable} to be made into the program's "
+                         "icon: install Debian's python3-pil for /usr/bin/python3 (scripts/setup-debian.sh "
+                         "does), or Pillow for that Python")
     return PIL
 
 
@@ -181,9 +184,8 @@ def bare_png(image):
     out = io.BytesIO()
     image.save(out, "PNG", compress_level=9)
     data = out.getvalue()
-    kept = b"".join(struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-                    for kind, body, _ in png_chunks(data) if kind in (b"IHDR", b"IDAT", b"IEND"))
-    return PNG_SIGNATURE + kept
+    return PNG_SIGNATURE + b"".join(chunk(kind, body) for kind, body, _ in png_chunks(data)
+                                    if kind in (b"IHDR", b"IDAT", b"IEND"))
 
 
 def icon_file(images):
@@ -276,21 +278,27 @@ def smallest_idat(rows):
 
 
 def deflate(body):
-    """The smaller of zlib's best and zopfli's (Debian's zopfli), when present."""
+    """The smaller of zlib's best and zopfli's (Debian's zopfli)."""
     best = zlib.compress(body, 9)
-    if shutil.which("zopfli"):
-        with tempfile.NamedTemporaryFile() as raw:  # zopfli reads a file, not a pipe
-            raw.write(body)
-            raw.flush()
-            packed = subprocess.run(["zopfli", "--zlib", "--i100", "-c", raw.name],
-                                    capture_output=True, check=True).stdout
-        if zlib.decompress(packed) == body and len(packed) < len(best):
-            best = packed
+    with tempfile.NamedTemporaryFile() as raw:  # zopfli reads a file, not a pipe
+        raw.write(body)
+        raw.flush()
+        packed = subprocess.run(["zopfli", "--zlib", "--i100", "-c", raw.name],
+                                capture_output=True, check=True).stdout
+    if zlib.decompress(packed) == body and len(packed) < len(best):
+        best = packed
     return best
 
 
 def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png_width(path):
+    found = png_chunks(open(path, "rb").read())
+    if not found or found[0][0] != b"IHDR":
+        raise SystemExit(f"{path} is no PNG stream")
+    return struct.unpack_from(">I", found[0][1])[0]
 
 
 def packed_png(path):
@@ -313,8 +321,16 @@ def main(arguments):
         return 0
     if len(arguments) == 2 and arguments[0] == "--check":
         the_icon(arguments[1])
+        print(f"AppIcon '{arguments[1]}' will do: the program's icon is made of it at "
+              + ", ".join(str(size) for size in SIZES) + " pixels")
         return 0
     if len(arguments) >= 3 and arguments[0] == "--pack":
+        widths = tuple(png_width(path) for path in arguments[2:])
+        if widths != SIZES:
+            raise SystemExit(f"--pack takes the images of {', '.join(map(str, SIZES))} pixels in "
+                             f"that order, not {', '.join(map(str, widths))}")
+        if not shutil.which("zopfli"):
+            raise SystemExit("--pack needs zopfli (Debian's zopfli): zlib alone gives other bytes")
         made = icon_file([packed_png(path) for path in arguments[2:]])
         open(arguments[1], "wb").write(made)
         return 0

@@ -13,12 +13,13 @@
 # --settings FILE: a CMake cache file (cmake -C), anywhere (the publisher's
 # own repository), that sets the publisher's settings (AppName, AppBaseName,
 # AppPublisher, AppIcon, ...; docs/publishing.md "Settings"); every file name below is
-# then AppBaseName's. A relative AppIcon is read from the settings file's
-# folder (or else, for a file in this tree, from the top of the tree, as a
-# configure reads it). dist/ always holds <AppBaseName>.settings.cmake, the
-# file as given with the version added (and then AppIcon naming the icon
-# beside it, which dist/ holds too, under its own file name): what the
-# release was built with, and what a check rebuilds it with.
+# then AppBaseName's. A relative AppIcon or AppMessages (the publisher's words)
+# is read from the settings file's folder (or else, for a file in this tree,
+# from the top of the tree, as a configure reads it). dist/ always holds
+# <AppBaseName>.settings.cmake, the file as given with the version added (and
+# then AppIcon and AppMessages naming the icon and the words file beside it,
+# which dist/ holds too, under their own file names): what the release was
+# built with, and what a check rebuilds it with.
 # --version sets the build's AppVersion (1.0.0 when neither it nor the
 # settings file gives one; given both ways, the two must be equal), refused
 # as the configure refuses it. --download-url adds the package manager's
@@ -33,7 +34,10 @@
 # reaches openssl and osslsigncode on their standard input, never a command
 # line or the environment of another process. Without --timestamp the signing
 # time is the commit's, so the same commit signed with the same RSA key gives
-# the same bytes.
+# the same bytes; the manifest's ReleaseDate is that commit's day. The commit
+# is that of the repository the settings file lies in (the publisher's own),
+# or else this tree's.
+# A release that fails leaves no dist/: the previous one is removed first.
 set -eu
 invoked_in="$(pwd)"
 passphrase="${RELEASE_KEY_PASSPHRASE:-}"
@@ -41,7 +45,8 @@ unset RELEASE_KEY_PASSPHRASE
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 
-fail() { printf 'release: %s\n' "$*" >&2; exit 1; }
+script_name=release
+. "$root/scripts/settings-file.sh"
 
 cert="" key="" module="" key_id="" engine="" timestamp="" version="" download_url="" settings=""
 while [ $# -gt 0 ]; do
@@ -76,9 +81,10 @@ elif [ -n "$cert$key" ]; then
   signing=file
 fi
 [ -z "$timestamp$engine" ] || [ -n "$signing" ] || fail "--timestamp and --pkcs11-engine are for signing"
-# What the settings file sets: AppVersion and AppIcon (scripts/settings-file.sh).
-. "$root/scripts/settings-file.sh"
-settings_version="" icon=""
+# No earlier release stands in dist/ once this one has begun.
+rm -rf dist
+# What the settings file sets: AppVersion, AppIcon and AppMessages.
+settings_version="" icon="" words=""
 [ -z "$settings" ] || read_settings "$settings" "$root"
 if [ -n "$settings_version" ]; then
   [ -z "$version" ] || [ "$version" = "$settings_version" ] ||
@@ -88,7 +94,7 @@ fi
 [ -n "$version" ] || version="1.0.0"
 # The version by the configure's own rules, with its message.
 version_check="$(cmake -DAppVersion="$version" -P cmake/AppSettings.cmake 2>&1)" ||
-  fail "--version: $(printf '%s\n' "$version_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -)"
+  fail "--version: $(cmake_rule "$version_check")"
 case "$download_url" in
   ""|https://?*) ;;
   *) fail "--download-url must be an https address: '$download_url'" ;;
@@ -102,8 +108,17 @@ if [ -n "$changed" ]; then
   exit 1
 fi
 commit="$(git rev-parse HEAD)"
-commit_time="$(git log -1 --format=%ct HEAD)"
-release_date="$(TZ=UTC0 git log -1 --format=%cd --date=format-local:%Y-%m-%d HEAD)"
+# The signing time and the release date: the commit of the publisher's own
+# repository where the settings file lies in one, else this tree's.
+dated="$root"
+if [ -n "$settings" ] &&
+   brand_repository="$(git -C "$(dirname "$settings")" rev-parse --show-toplevel 2>/dev/null)" &&
+   git -C "$brand_repository" rev-parse -q --verify HEAD >/dev/null; then
+  dated="$brand_repository"
+fi
+dated_commit="$(git -C "$dated" rev-parse HEAD)"
+commit_time="$(git -C "$dated" log -1 --format=%ct HEAD)"
+release_date="$(TZ=UTC0 git -C "$dated" log -1 --format=%cd --date=format-local:%Y-%m-%d HEAD)"
 
 # The certificate: readable, PEM or DER, with the code-signing usage, and
 # the key that belongs to it.
@@ -144,11 +159,18 @@ trap 'exit 1' INT TERM HUP PIPE
 mkdir "$stage" "$build"
 
 # The settings the release is built with, and ships: the publisher's file
-# as given, then the version (unless the file gives it) and the icon beside it.
+# as given, then the version (unless the file gives it), the icon and the
+# words file beside it.
 release_settings="$stage/release.settings.cmake"
 [ -z "$icon" ] || cp "$icon" "$stage/"
+[ -z "$words" ] || cp "$words" "$stage/"
 {
-  printf '# The settings of a release of commit %s:\n' "$commit"
+  if [ "$dated_commit" = "$commit" ]; then
+    printf '# The settings of a release of commit %s:\n' "$commit"
+  else
+    printf '# The settings of a release of commit %s (the settings: commit %s of their own):\n' \
+      "$commit" "$dated_commit"
+  fi
   printf '#   cmake --preset release -C <this file> && cmake --build --preset release\n'
   [ -z "$settings" ] || cat "$settings"
   [ -n "$settings_version" ] || printf 'set(AppVersion "%s" CACHE STRING "")\n' "$version"
@@ -156,18 +178,19 @@ release_settings="$stage/release.settings.cmake"
   # check of the download finds it; the release is built from there too.
   [ -z "$icon" ] ||
     printf 'set(AppIcon "${CMAKE_CURRENT_LIST_DIR}/%s" CACHE FILEPATH "" FORCE)\n' "$(basename "$icon")"
+  [ -z "$words" ] ||
+    printf 'set(AppMessages "${CMAKE_CURRENT_LIST_DIR}/%s" CACHE FILEPATH "" FORCE)\n' "$(basename "$words")"
 } >"$release_settings"
 configure_log="$build/configure.log"
 cmake --preset release -B "$build" -C "$release_settings" >"$configure_log" 2>&1 || {
-  sed -n '/^CMake Error/,/^Call Stack/p' "$configure_log" >&2
+  cmake_error "$configure_log"
   fail "the release preset did not configure with these settings"
 }
-setting() { sed -n "s/^$1=//p" "$build/generated/app_settings.txt"; }
 base_name="$(setting AppBaseName)"
 display_name="$(setting AppName)"
 if [ -n "$download_url" ]; then
   id_check="$(cmake -DAppPackageId="$(setting AppPackageId)" -P cmake/AppSettings.cmake 2>&1)" ||
-    fail "the package identifier: $(printf '%s\n' "$id_check" | sed -n '/^CMake Error/,/^Call Stack/s/^  //p' | paste -sd ' ' -) (set AppPackageId)"
+    fail "the package identifier: $(cmake_rule "$id_check") (set AppPackageId)"
 fi
 cmake --build "$build" --target VelmarinthQuorv >/dev/null || fail "the build failed"
 image="$build/$base_name.exe"

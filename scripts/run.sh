@@ -8,57 +8,95 @@
 #   sh scripts/run.sh --settings FILE    a preview of the brand FILE sets (a
 #                                        settings file, anywhere), built afresh
 #                                        in build-preview/
+#   --lang TAG     the run on a display in that language (de, ja, pt-BR,
+#                  de-AT: a tag of res/languages, or one with its region)
+#   --version V    the build's AppVersion (the entry's DisplayVersion)
+# Every file it writes lies in the build folder (ignored by git): a run that
+# fails leaves the tree as clean as it found it.
 set -eu
 invoked_in="$(pwd)"
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+script_name=run
+. "$root/scripts/settings-file.sh"
 usage() {
-  printf 'usage: sh scripts/run.sh [--settings FILE]\n' >&2
+  printf 'usage: sh scripts/run.sh [--settings FILE] [--lang TAG] [--version V]\n' >&2
   printf '  --settings FILE  builds the brand a settings file sets (cmake -C; docs/publishing.md "Settings") and runs it\n' >&2
+  printf '  --lang TAG       shows the run in that display language (de, ja, pt-BR, de-AT; docs/publishing.md "Languages")\n' >&2
+  printf '  --version V      builds it as version V (AppVersion)\n' >&2
   exit 2
 }
-fail() { printf 'run: %s\n' "$*" >&2; exit 1; }
-settings=""
+settings="" lang="" version=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --settings) [ $# -ge 2 ] && [ -n "$2" ] || usage; settings="$2"; shift 2 ;;
+    --lang) [ $# -ge 2 ] && [ -n "$2" ] || usage; lang="$2"; shift 2 ;;
+    --version) [ $# -ge 2 ] && [ -n "$2" ] || usage; version="$2"; shift 2 ;;
     --help|-h) usage ;;
     *) printf 'run: unknown argument %s\n' "'$1'" >&2; usage ;;
   esac
 done
+# The display language as glibc names its locale: a tag with its region as
+# it stands (de-AT: de_AT), a shipped language's by its file's locale line.
+locale=""
+if [ -n "$lang" ]; then
+  case "$lang" in
+    *[!A-Za-z0-9-]*|-*|*-) fail "--lang must be a language tag (de, ja, pt-BR, de-AT), not '$lang'" ;;
+  esac
+  if [ -f "res/languages/$lang.txt" ]; then
+    locale="$(sed -n 's/^locale = \([a-z]*\)-\([A-Z]*\)$/\1_\2/p' "res/languages/$lang.txt")"
+  else
+    case "$lang" in
+      [a-z][a-z]-[A-Z][A-Z]|[a-z][a-z][a-z]-[A-Z][A-Z]) locale="$(printf '%s' "$lang" | tr - _)" ;;
+      *) fail "--lang '$lang' is no language of res/languages; give one, or a language with its region (de-AT)" ;;
+    esac
+  fi
+  [ -f "/usr/share/i18n/locales/$locale" ] || fail "--lang '$lang': glibc has no locale $locale"
+fi
 sh scripts/setup-debian.sh
-if [ -z "$settings" ]; then
+if [ -z "$settings$version" ]; then
   build="$root/build"
   cmake --preset default -DBUILD_TESTING=ON >/dev/null
   cmake --build --preset default -j "$(nproc)" >/dev/null
 else
-  case "$settings" in /*) ;; *) settings="$invoked_in/$settings" ;; esac
-  # Its icon read from its own folder, as the release reads it.
-  . "$root/scripts/settings-file.sh"
-  read_settings "$settings" "$root"
+  # A brand, or another version: built afresh, nothing cached reaches it.
+  set --
+  [ -z "$version" ] || set -- -DAppVersion="$version"
+  if [ -n "$settings" ]; then
+    case "$settings" in /*) ;; *) settings="$invoked_in/$settings" ;; esac
+    # Its icon and words read from its own folder, as the release reads them.
+    read_settings "$settings" "$root"
+    set -- "$@" -C "$settings"
+    [ -z "$icon" ] || set -- "$@" -DAppIcon="$icon"
+    [ -z "$words" ] || set -- "$@" -DAppMessages="$words"
+  fi
   build="$root/build-preview"
-  rm -rf "$build"
-  set -- -C "$settings"
-  [ -z "$icon" ] || set -- "$@" -DAppIcon="$icon"
-  cmake --preset default -B "$build" -DBUILD_TESTING=ON "$@" >"$root/build-preview.log" 2>&1 ||
-    { sed -n '/^CMake Error/,/^Call Stack/p' "$root/build-preview.log" >&2; fail "the settings did not configure"; }
-  rm -f "$root/build-preview.log"
+  rm -rf "$build"; mkdir -p "$build"
+  cmake --preset default -B "$build" -DBUILD_TESTING=ON "$@" >"$build/configure.log" 2>&1 ||
+    { cmake_error "$build/configure.log"; fail "the settings did not configure (the whole output: ${build#"$root/"}/configure.log)"; }
   cmake --build "$build" -j "$(nproc)" --target VelmarinthQuorv boxctl recorder timeout >/dev/null
 fi
-setting() { sed -n "s/^$1=//p" "$build/generated/app_settings.txt"; }
 base="$(setting AppBaseName)"; name="$(setting AppName)"
 entry="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$base"
 
 demo="$build/demo"
 sh tests/bench/stop "$demo"  # a server of an earlier run would outlive its prefix
 rm -rf "$demo"; mkdir -p "$demo/home"
-# A home of its own: Wine links the prefix's Desktop to $HOME/Desktop.
-export HOME="$demo/home"
+if [ -n "$locale" ]; then
+  # Wine takes the display language from the locale it is given, and needs
+  # glibc's locale for it: made here, in the demo's folder, as the tests' bench
+  # makes its own.
+  mkdir -p "$demo/locales"
+  localedef -i "$locale" -f UTF-8 "$demo/locales/$locale.UTF-8" >"$demo/localedef.log" 2>&1 ||
+    { cat "$demo/localedef.log" >&2; fail "--lang '$lang': the locale $locale could not be made"; }
+  export LOCPATH="$demo/locales" LANG="$locale.UTF-8" LC_ALL="$locale.UTF-8"
+  echo "== The display language: $lang (locale $locale.UTF-8)"
+fi
 BENCH_DISPLAY="${DISPLAY:-}" sh tests/bench/start "$demo" "$build/tests/timeout.exe" "$build/tests/recorder.exe"
 trap 'sh "$root/tests/bench/stop" "$demo"' EXIT
 trap 'exit 1' INT TERM HUP PIPE
-export WINEPREFIX="$demo/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-DISPLAY="$(cat "$demo/display")"; export DISPLAY
+. "$root/tests/bench/wine-env"
+bench_environment "$demo"
 drive_c="$WINEPREFIX/drive_c"
 win() { wine "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 unix() { winepath -u "$1" 2>/dev/null; }

@@ -26,23 +26,48 @@ check_setting() {  # setting, expected ("ok" or a piece of the message), value
   echo "FAILED: $setting '$url' should give '$expected', gave (rc $rc): $out"
   failures=$((failures + 1))
 }
+# repeat text count: text, count times (a code point beyond U+FFFF is two UTF-16 units)
+repeat() { i=0; while [ $i -lt "$2" ]; do printf '%s' "$1"; i=$((i + 1)); done; }
 check() { check_setting AppUrl "$@"; }
 version() { check_setting AppVersion "$@"; }
-check ok "https://app.example.com/app"
-check ok "https://example.org:8443/app"
-check "must be an https address" "http://app.example.com/app"
-check "must be an https address" "HTTPS://app.example.com/app"
-check "must be an https address" "app.example.com/app"
-check "path must be exactly /app" "https://app.example.com/apps"
-check "path must be exactly /app" "https://app.example.com/app/"
-check "path must be exactly /app" "https://app.example.com/"
-check "path must be exactly /app" "https://app.example.com"
-check "path must be exactly /app" "https://app.example.com/other/app"
-check "must have no query" "https://app.example.com/app?x=1"
-check "must have no fragment" "https://app.example.com/app#top"
-check "must name a host" "https:///app"
-check "must not contain blanks" "https://app.example.com/app --no-sandbox"
-check "must not contain blanks" 'https://app.example.com/app"'
+# The address: any path, a query, what the browser's command line and the
+# shell take as they stand; nothing else.
+while IFS='|' read -r expected url; do
+  [ -n "$expected" ] && check "$expected" "$url"
+done <<'ROWS'
+ok|https://app.example.com/app
+ok|https://example.org:8443/app
+ok|https://ledger.example/
+ok|https://ledger.example
+ok|https://ledger.example/?source=desktop
+ok|https://app.example.com/other/app/
+ok|https://notes.example.com/start/?from=desktop&v=2%2B1&tag=a,b;c=d
+ok|https://x.example/~me/(v2)/*!$'+@:x
+ok|https://x.example/a%2fb%C3%A9
+must be an https address|http://app.example.com/app
+must be an https address|HTTPS://app.example.com/app
+must be an https address|app.example.com/app
+must have no fragment|https://app.example.com/app#top
+must have no fragment|https://app.example.com/app?x=1#top
+must name a host|https:///app
+must name a host|https://user@app.example.com/app
+must name a host|https://?x=1
+must name a host|https://app.example.com:port/app
+must not contain blanks|https://app.example.com/app --no-sandbox
+must not contain blanks|https://app.example.com/app"
+must not contain blanks|https://app.example.com/a\b
+must hold only letters, digits|https://app.example.com/app?x=<y>
+must hold only letters, digits|https://app.example.com/app?x=a|b
+must hold only letters, digits|https://app.example.com/app^x
+must hold only letters, digits|https://app.example.com/{x}
+must hold only letters, digits|https://app.example.com/`x`
+must hold only letters, digits|https://app.example.com/café
+must hold % only before two hexadecimal digits|https://app.example.com/100%
+must hold % only before two hexadecimal digits|https://app.example.com/%zz
+must hold % only before two hexadecimal digits|https://app.example.com/%2
+ROWS
+check "must be at most 2048 characters long, not 2049" "https://a.example/$(repeat x 2031)"
+check ok "https://a.example/$(repeat x 2030)"
 
 version ok "1.0.0"
 version ok "0"
@@ -74,8 +99,6 @@ package_url() { check_setting AppPackageUrl "$@"; }
 privacy_url() { check_setting AppPrivacyUrl "$@"; }
 tags() { check_setting AppTags "$@"; }
 moniker() { check_setting AppMoniker "$@"; }
-# repeat text count: text, count times (a code point beyond U+FFFF is two UTF-16 units)
-repeat() { i=0; while [ $i -lt "$2" ]; do printf '%s' "$1"; i=$((i + 1)); done; }
 smile="😀"
 window() { check_setting AppWindowSize "$@"; }
 about() { check_setting AppAboutUrl "$@"; }
@@ -214,6 +237,20 @@ icon "truncated" "$icons/truncated.ico"
 icon "holds no image" "$icons/empty.ico"
 icon "is neither (a drawing: render it to a PNG" "$icons/drawing.svg"
 icon "give a square PNG of at least 256 x 256 pixels, or an .ico holding a 256 x 256 image" "$icons/rgb.ico"
+# An icon that will do is said to; the packer of the committed icon takes
+# the seven sizes in order and no other (before it looks for zopfli).
+out="$(cmake -DAppIcon="$icons/order.ico" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)"
+printf '%s' "$out" | grep -q "AppIcon '$icons/order.ico' will do: the program's icon is made of it at 16, 24, 32, 48, 64, 128, 256 pixels" ||
+  { echo "FAILED: an icon that will do is not said to: $out"; failures=$((failures + 1)); }
+/usr/bin/convert -size 16x16 xc:red PNG32:"$icons/16.png" && /usr/bin/convert -size 24x24 xc:red PNG32:"$icons/24.png" ||
+  { echo "FAILED: no PNGs made"; failures=$((failures + 1)); }
+for sizes in "16" "24 16" "16 24 24 24 24 24 24"; do
+  set --; for size in $sizes; do set -- "$@" "$icons/$size.png"; done
+  out="$(/usr/bin/python3 "$source_dir/res/pack-icon.py" --pack "$icons/packed.ico" "$@" 2>&1)" ||
+    printf '%s' "$out" | grep -q "takes the images of 16, 24, 32, 48, 64, 128, 256 pixels in that order, not $(printf '%s' "$sizes" | sed 's/ /, /g')" ||
+    { echo "FAILED: --pack of $sizes pixels should be refused by its sizes: $out"; failures=$((failures + 1)); }
+  [ ! -e "$icons/packed.ico" ] || { echo "FAILED: --pack of $sizes pixels wrote an icon"; failures=$((failures + 1)); }
+done
 rm -rf "$icons"
 
 window ok "1200,850"
@@ -322,6 +359,19 @@ own_words "de description must be 3 to 256 UTF-16 units long, not 2" "de descrip
 own_words "de description must hold no control characters" "$(printf 'de description = Zwei\tTeile')"
 own_words "AppMessages' lines must be" "fr uninstalled = {name} est parti."
 own_words "AppMessages' lines must be" "en goodbye = {name} says goodbye."
+# What a refusal of the words names: a language not shipped before any line
+# of the words (their tags are judged by it), and where the file was looked for.
+printf 'de description = Notizen.\n' >"$scratch.words"
+while IFS='|' read -r expected languages words; do
+  out="$(cmake -DAppLanguages="$languages" -DAppMessages="$words" -P "$source_dir/cmake/AppSettings.cmake" 2>&1)" &&
+    expected="(accepted)"
+  printf '%s' "$out" | tr '\n' ' ' | tr -s ' ' | grep -q -F -- "$expected" ||
+    { echo "FAILED: AppLanguages '$languages' with '$words' should give '$expected': $out"; failures=$((failures + 1)); }
+done <<ROWS
+AppLanguages must name shipped languages|en;de-DE|$scratch.words
+AppMessages must name a file: 'nowhere-words.txt' (looked for $source_dir/nowhere-words.txt)|en|nowhere-words.txt
+ROWS
+rm -f "$scratch.words"
 # Each text may be 300 units long, but not the installed message all of
 # them make together.
 long_words="$(printf '%0290d' 0)"
@@ -378,9 +428,9 @@ rm -rf "$scratch.tree"
 
 # The same check guards a real configure, before any compiler is looked for.
 rm -rf "$scratch"
-out="$(cmake -S "$source_dir" -B "$scratch" -DAppUrl="https://app.example.com/app?x" 2>&1)"; rc=$?
-if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "must have no query"; then
-  echo "FAILED: configuring with a query was not refused: $out"
+out="$(cmake -S "$source_dir" -B "$scratch" -DAppUrl="https://app.example.com/app?x#y" 2>&1)"; rc=$?
+if [ $rc -eq 0 ] || ! printf '%s' "$out" | grep -q "must have no fragment"; then
+  echo "FAILED: configuring with a fragment was not refused: $out"
   failures=$((failures + 1))
 fi
 rm -rf "$scratch"

@@ -21,6 +21,7 @@ Exit code 1 with a line per failure.
 """
 import glob
 import hashlib
+import importlib
 import json
 import os
 import re
@@ -40,16 +41,13 @@ TEXT_MAX = 128
 SCHEMA_LINE = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s." + MANIFEST_VERSION + ".schema.json"
 UNINSTALL_KEY = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 
+# The settings as the release reads them, by the release's own reader (no
+# bytecode left beside it: the tree stays as committed, fit for a release).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+read_settings = importlib.import_module("winget-manifest").read_settings
+
 failures = []
-
-
-def read_settings(path):
-    settings = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            key, _, value = line.rstrip("\n").partition("=")
-            settings[key] = value
-    return settings
 
 
 def check(condition, message):

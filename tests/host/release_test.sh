@@ -10,12 +10,17 @@
 # library (manifest_check.py) and held against the release it describes, its
 # Silent switch run on the bench from a fresh state, the entry it leaves
 # against the manifest's. A stale build-release/ (another address cached)
-# does not reach dist/. A publisher's settings file (a name beyond ASCII with
-# '&', a publisher like "Acme, Inc.", a base name of 32 characters, another
-# icon, both links): every file name, the signature's description, the
-# manifest's fields and header lines, its icon shipped, and its silent
-# install on the bench. A brand from outside the tree (its own folder, a PNG
-# icon): released from this tree left clean, and rebuilt by README's check.
+# does not reach dist/; a release that fails leaves no dist/, a preview that
+# fails leaves the tree fit for a release. The tests' brand
+# (fixtures/branded.cmake: a name beyond ASCII with '&', a base name of 32
+# characters, another icon, an address with a query, both links) with every
+# manifest text: every file name, the signature's description, the
+# manifest's fields and header lines, its icon shipped, and its silent install
+# on the bench. A brand from outside the tree (its own repository, a PNG icon
+# and its own words named from the settings file's folder, a publisher like
+# "Quay, Tide & Co."): released from this tree left clean, signed at its own
+# commit's time and dated by it, its words shipped, and rebuilt by README's
+# check from dist/'s files alone, its repository gone.
 # Usage: release_test.sh <source-dir> <scratch-dir> <program.exe> <bench-dir> <wine-run> <boxctl.exe>
 #                        <the test build's generated/app_settings.txt>
 set -u
@@ -30,19 +35,15 @@ keys="$scratch/keys"; repo="$scratch/repo"
 # The tree as it stands, with a publisher's settings file and icon, committed once.
 mkdir -p "$repo"
 (cd "$source_dir" && git ls-files -co --exclude-standard | tar -cf - -T -) | tar -xf - -C "$repo"
-brand_base="AcmeNotes_0123456789abcdefghijkl"
+fixture="$source_dir/tests/fixtures/branded.cmake"
+brand_base="$(sed -n 's/^set(AppBaseName "\(.*\)" CACHE.*/\1/p' "$fixture")"
+brand_address="$(sed -n 's/^set(AppUrl "\(.*\)" CACHE.*/\1/p' "$fixture")"
 brand_name="Ünïcode & Co. Notes"
 mkdir -p "$repo/branding"
-cp "$source_dir/tests/fixtures/branded.ico" "$repo/branding/notes.ico"
-cat >"$repo/branding/notes.cmake" <<SETTINGS
-set(AppName "$brand_name" CACHE STRING "")
-set(AppBaseName "$brand_base" CACHE STRING "")
-set(AppPublisher "Acme, Inc." CACHE STRING "")
-set(AppIcon "branding/notes.ico" CACHE FILEPATH "")
-set(AppUrl "https://notes.example.com/app" CACHE STRING "")
-set(AppWindowSize "1000,720" CACHE STRING "")
-set(AppAboutUrl "https://acme.example.com/notes" CACHE STRING "")
-set(AppHelpUrl "https://acme.example.com/notes/help" CACHE STRING "")
+cp "$source_dir/tests/fixtures/branded.ico" "$repo/branding/"
+# The words file named from the top of the tree, where the release reads it
+# when the settings file's folder holds none.
+{ cat "$fixture"; cat <<SETTINGS
 set(AppDescription "Acme's notes, in their own window." CACHE STRING "")
 set(AppLicense "MIT" CACHE STRING "")
 set(AppLanguages "de;en;fr" CACHE STRING "")
@@ -54,6 +55,7 @@ set(AppPrivacyUrl "https://acme.example.com/privacy" CACHE STRING "")
 set(AppTags "notes;ünïcode;😀" CACHE STRING "")
 set(AppMoniker "acme-notes" CACHE STRING "")
 SETTINGS
+} >"$repo/branding/notes.cmake"
 # German first: the manifest's default locale; French described too, English
 # not (AppDescription is the default locale's only when it has none of its own).
 cat >"$repo/branding/notes-words.txt" <<WORDS
@@ -64,10 +66,10 @@ WORDS
 cat >"$scratch/brand.txt" <<EXPECTED
 AppName=$brand_name
 AppBaseName=$brand_base
-AppPublisher=Acme, Inc.
-AppPackageId=AcmeInc.$brand_base
-AppAboutUrl=https://acme.example.com/notes
-AppHelpUrl=https://acme.example.com/notes/help
+AppPublisher=Ünïcode & Co.
+AppPackageId=ÜnïcodeCo.$brand_base
+AppAboutUrl=https://notes.example.com/about
+AppHelpUrl=https://notes.example.com/help
 AppDescription=Acme's notes, in their own window.
 AppLicense=MIT
 AppLocale=de-DE
@@ -210,6 +212,20 @@ cmp -s "dist/$base.exe" "$program" || fail "the release image is not the test bu
 ! tr -d '\000' <"dist/$base.exe" | grep -q -a -i "stale" || fail "the stale build-release/'s settings reached dist/"
 (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "unsigned SHA256SUMS does not check"
 grep -q "  $base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the settings file"
+cp -r dist "$scratch/unsigned"
+# A release that fails once it has begun takes the earlier one's dist/ away
+# with it; one that fails in its build (the settings refused) as well.
+refuses "a release after a release, its icon missing" "cannot read the icon 'nowhere.ico'" \
+  --settings "$scratch/no-icon.cmake"
+printf 'set(AppUrl "https://notes.example.com/app#top" CACHE STRING "")\n' >"$scratch/fragment.cmake"
+cp -r "$scratch/unsigned" dist
+refuses "a release whose settings do not configure" "AppUrl must have no fragment" --settings "$scratch/fragment.cmake"
+! grep -q "^Call Stack" "$scratch/out" || fail "the refusal ends with CMake's call stack: $(cat "$scratch/out")"
+# A preview that fails leaves nothing in the tree: the next release goes on.
+sh scripts/run.sh --settings "$scratch/fragment.cmake" >"$scratch/out" 2>&1 && fail "the preview of a fragment went through"
+grep -q "AppUrl must have no fragment" "$scratch/out" || fail "the failed preview said: $(cat "$scratch/out")"
+[ -z "$(git status --porcelain --untracked-files=all)" ] ||
+  fail "the failed preview left files in the tree: $(git status --porcelain --untracked-files=all)"
 
 # Signed: every form a publisher has, each a row. The rows without a
 # timestamp sign the same commit with the same key at the commit's time, so
@@ -272,6 +288,14 @@ if signs "timestamped" "$repo" "$passphrase" --cert "$keys/signer.chain.pem" \
     fail "the signature without a timestamp still verifies after the certificate expired"
   fi
 fi
+# docs/publishing.md's first try, its lines as written, at the top of the
+# tree: a certificate of its own making, outside the tree, verified against itself.
+sed -n '/^\*\*A first try\*\*/,/^```$/p' "$source_dir/docs/publishing.md" | sed -n '/^```sh$/,/^```$/p' |
+  sed '1d;$d' >"$scratch/first-try.sh"
+grep -q "osslsigncode verify -CAfile" "$scratch/first-try.sh" || fail "docs/publishing.md has no first try"
+(env -u RELEASE_KEY_PASSPHRASE sh -e "$scratch/first-try.sh") >"$scratch/out" 2>&1 &&
+  grep -q "Signature verification: ok" "$scratch/out" || fail "the documented first try: $(cat "$scratch/out")"
+rm -f "$scratch/test.key" "$scratch/test.pem"
 # A version and a download address: the manifest of the unsigned file (built
 # last: another version builds the image again).
 version=2.3.4; version_url="https://downloads.example.com/$version/VelmarinthQuorv.exe"
@@ -289,15 +313,17 @@ brand_url="https://downloads.example.com/notes/$brand_base.exe"
 if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/notes.cmake --version 3.1 \
       --download-url "$brand_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") \
      >"$scratch/out" 2>&1; then
-  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nnotes.ico\n' \
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nbranded.ico\nnotes-words.txt\n' \
       "$brand_base" "$brand_base" "$brand_base" "$brand_base" | LC_ALL=C sort)" ] ||
     fail "the branded dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "branded SHA256SUMS does not check"
   grep -q "  $brand_base.settings.cmake\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded settings"
-  [ "$(sed '1,2d' "dist/$brand_base.settings.cmake" | head -n -2)" = "$(cat branding/notes.cmake)" ] ||
+  [ "$(sed '1,2d' "dist/$brand_base.settings.cmake" | head -n "$(wc -l <branding/notes.cmake)")" = \
+    "$(cat branding/notes.cmake)" ] ||
     fail "the shipped settings file is not the publisher's: $(cat "dist/$brand_base.settings.cmake")"
-  cmp -s dist/notes.ico branding/notes.ico || fail "dist/ does not ship the branded icon"
-  grep -q "  notes.ico\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded icon"
+  cmp -s dist/branded.ico branding/branded.ico || fail "dist/ does not ship the branded icon"
+  grep -q "  branded.ico\$" dist/SHA256SUMS || fail "SHA256SUMS does not list the branded icon"
+  cmp -s dist/notes-words.txt branding/notes-words.txt || fail "dist/ does not ship the brand's words"
   osslsigncode verify -CAfile "$keys/ca.pem" -in "dist/$brand_base.exe" >"$scratch/verify" 2>&1 ||
     fail "the branded signature does not verify: $(cat "$scratch/verify")"
   grep -q -F "$brand_name" "$scratch/verify" ||
@@ -305,7 +331,7 @@ if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings branding/note
   brand_switch="$(/usr/bin/python3 "$checker" release dist 3.1 "$brand_url" "$scratch/brand.txt" 2026-12-01)" ||
     { fail "the branded release's manifest: $brand_switch"; brand_switch=""; }
   # The program's texts are UTF-16: read without their zero bytes.
-  tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a "https://notes.example.com/app" ||
+  tr -d '\000' <"dist/$brand_base.unsigned.exe" | grep -q -a -F "$brand_address" ||
     fail "the branded image does not hold its AppUrl"
   cp -r dist "$scratch/branded"
 else
@@ -319,39 +345,53 @@ fi
 # file's folder), the version given both ways and equal. This tree stays
 # clean; dist/ ships the settings (the version once) and the icon, both in
 # SHA256SUMS; README's check rebuilds the image from them below.
-publisher="$scratch/publisher"; mkdir -p "$publisher/icons"
+publisher="$scratch/publisher"; mkdir -p "$publisher/icons" "$publisher/words"
 harbor_base="HarborTideTickets"
 /usr/bin/convert -size 300x300 xc:none -fill '#0b6e99' -draw 'circle 150,150 150,20' \
   -define png:exclude-chunks=date,time "$publisher/icons/harbor.png" || fail "no PNG icon made"
 cat >"$publisher/harbor.cmake" <<SETTINGS
 set(AppName "Harbor Tide Tickets" CACHE STRING "")
 set(AppBaseName "$harbor_base" CACHE STRING "")
-set(AppPublisher "Quay & Co." CACHE STRING "")
+set(AppPublisher "Quay, Tide & Co." CACHE STRING "")
 set(AppIcon "icons/harbor.png" CACHE FILEPATH "")
+set(AppMessages "words/harbor-words.txt" CACHE FILEPATH "")
 set(AppUrl "https://tickets.example.org/app" CACHE STRING "")
 set(AppVersion "3.2.0" CACHE STRING "")
 SETTINGS
+printf 'en installed = {name} is ready for your crossings.\n' >"$publisher/words/harbor-words.txt"
+# Its own repository, whose commit dates the release and signs it.
+(cd "$publisher" && git init -q && git add -A &&
+  GIT_AUTHOR_DATE=2027-01-12T08:00:00Z GIT_COMMITTER_DATE=2027-01-12T08:00:00Z \
+  git -c user.name=publisher -c user.email=publisher@invalid commit -qm brand) || fail "no publisher's commit"
 harbor_url="https://tickets.example.org/download/$harbor_base.exe"
 if (env -u RELEASE_KEY_PASSPHRASE sh scripts/release.sh --settings "$publisher/harbor.cmake" --version 3.2.0 \
       --download-url "$harbor_url" --cert "$keys/signer.chain.pem" --key "$keys/signer.key") >"$scratch/out" 2>&1; then
   [ -z "$(git status --porcelain --untracked-files=all)" ] || fail "the outside brand's release changed the tree"
-  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nharbor.png\n' \
+  [ "$(ls -I manifests dist | LC_ALL=C sort)" = "$(printf 'SHA256SUMS\n%s.exe\n%s.settings.cmake\n%s.signature.pem\n%s.unsigned.exe\nharbor-words.txt\nharbor.png\n' \
       "$harbor_base" "$harbor_base" "$harbor_base" "$harbor_base" | LC_ALL=C sort)" ] ||
     fail "the outside brand's dist/ holds: $(ls dist)"
   (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "the outside brand's SHA256SUMS does not check"
-  for shipped in "$harbor_base.settings.cmake" harbor.png; do
+  for shipped in "$harbor_base.settings.cmake" harbor.png harbor-words.txt; do
     grep -q "  $shipped\$" dist/SHA256SUMS || fail "SHA256SUMS does not list $shipped"
   done
   cmp -s dist/harbor.png "$publisher/icons/harbor.png" || fail "dist/ does not ship the publisher's icon"
+  cmp -s dist/harbor-words.txt "$publisher/words/harbor-words.txt" || fail "dist/ does not ship the publisher's words"
+  grep -q -F 'set(AppMessages "${CMAKE_CURRENT_LIST_DIR}/harbor-words.txt"' "dist/$harbor_base.settings.cmake" ||
+    fail "the shipped settings do not name the words beside them: $(cat "dist/$harbor_base.settings.cmake")"
+  tr -d '\000' <"dist/$harbor_base.unsigned.exe" | grep -q -a "Harbor Tide Tickets is ready for your crossings." ||
+    fail "the outside brand's image does not hold its own words"
+  osslsigncode verify -CAfile "$keys/ca.pem" -in "dist/$harbor_base.exe" >"$scratch/verify" 2>&1
+  grep -q "Signing time: Jan 12 08:00:00 2027 GMT" "$scratch/verify" ||
+    fail "the outside brand is not signed at its own commit's time: $(grep -i time "$scratch/verify")"
   [ "$(grep -c AppVersion "dist/$harbor_base.settings.cmake")" -eq 1 ] ||
     fail "the shipped settings set AppVersion other than once: $(cat "dist/$harbor_base.settings.cmake")"
   /usr/bin/python3 "$source_dir/tests/host/image_test.py" "dist/$harbor_base.unsigned.exe" >"$scratch/image" ||
     fail "the outside brand's image: $(cat "$scratch/image")"
-  printf 'AppName=Harbor Tide Tickets\nAppBaseName=%s\nAppPublisher=Quay & Co.\nAppPackageId=QuayCo.%s\n' \
+  printf 'AppName=Harbor Tide Tickets\nAppBaseName=%s\nAppPublisher=Quay, Tide & Co.\nAppPackageId=QuayTideCo.%s\n' \
     "$harbor_base" "$harbor_base" >"$scratch/harbor.txt"
   printf 'AppAboutUrl=\nAppHelpUrl=\nAppLicense=Proprietary\nAppDescription=%s\n' \
     "Installs the Harbor Tide Tickets web app for the current user and opens it." >>"$scratch/harbor.txt"
-  harbor_manifest="$(/usr/bin/python3 "$checker" release dist 3.2.0 "$harbor_url" "$scratch/harbor.txt" 2026-12-01)" ||
+  harbor_manifest="$(/usr/bin/python3 "$checker" release dist 3.2.0 "$harbor_url" "$scratch/harbor.txt" 2027-01-12)" ||
     fail "the outside brand's manifest: $harbor_manifest"
   cp -r dist "$scratch/harbor"
 else
@@ -393,9 +433,13 @@ SUDO
 }
 cp "$scratch/signed.exe" "$scratch/$base.exe"
 check_download "the signed release" "$base" "$program" "$scratch/$base.exe" "$scratch/signed/$base.settings.cmake"
+# The outside brand's from every file of its dist/ and nothing else: its
+# repository gone, as on another machine.
+rm -rf "$publisher"
+# shellcheck disable=SC2046 # the file names hold no blanks
 [ ! -d "$scratch/harbor" ] ||
   check_download "the outside brand's release" "$harbor_base" "$scratch/harbor/$harbor_base.unsigned.exe" \
-    "$scratch/harbor/$harbor_base.exe" "$scratch/harbor/$harbor_base.settings.cmake" "$scratch/harbor/harbor.png"
+    $(find "$scratch/harbor" -maxdepth 1 -type f)
 
 # The signed download installs, and the installed copy is the signed file.
 drive_c="$bench/prefix/drive_c"
@@ -474,6 +518,8 @@ uninstall "the branded silent install" "$brand_base"
 rm -rf "$drive_c/bench/release"
 
 kill $authority 2>/dev/null
+# The checker imports the release's own reader: nothing of it left in the tree.
+[ ! -e "$source_dir/scripts/__pycache__" ] || fail "the manifest's checker left scripts/__pycache__ in the tree"
 cd /
 [ $failures -eq 0 ] && rm -rf "$scratch" && echo "the release command works as documented"
 [ $failures -eq 0 ]
