@@ -8,6 +8,8 @@
 // whole.
 #include "bench_test.h"
 
+#include <map>
+
 namespace {
 
 // Where the spellings lead, in the case folder.
@@ -198,3 +200,40 @@ TEST_F(SpellingTest, UninstallOfADeepProfileRemovesItAll) {
 }
 
 }  // namespace
+
+// Each shell folder is asked once a run, and every place composed from that
+// one answer: local app-data by every mode, the shortcut folders by the
+// install and the uninstall. (Asked again, a folder could come back spelled
+// otherwise between two steps of one run.)
+TEST_F(SpellingTest, EachShellFolderIsAskedOnceARun) {
+  std::wstring download = Download();
+  // Local app-data, the desktop, the Start menu's programs (CSIDL_*).
+  const std::map<std::string, int> everyFolderOnce = {
+      {"0000001c", 1}, {"00000010", 1}, {"00000002", 1}};
+  const std::map<std::string, int> localAppDataOnce = {{"0000001c", 1}};
+  const struct {
+    const char* what;
+    std::wstring program, tail;
+    std::map<std::string, int> asked;
+  } cases[] = {
+      {"the install", download, L"", everyFolderOnce},
+      {"the installed copy, as its shortcut starts it", InstalledProgram(), L"", localAppDataOnce},
+      {"/app", download, L"/app", localAppDataOnce},
+      {"the uninstall", InstalledProgram(), L"/uninstall /silent", everyFolderOnce},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    bench::TracedRun run = bench::RunTraced(c.program, bench::QuotedProgram(c.program, c.tail),
+                                            L"SHGetFolderPathW");
+    ASSERT_STARTED(run.outcome);
+    EXPECT_EQ(run.outcome.exitCode, 0u);
+    std::map<std::string, int> asked;
+    for (const bench::TracedCall& call : bench::CallsOf(run.calls, "shell32.SHGetFolderPathW"))
+      ++asked[call.arguments.size() > 1 ? call.arguments[1].value : "?"];
+    EXPECT_EQ(asked, c.asked);
+    if (c.tail != L"/uninstall /silent") {
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    }
+  }
+}
