@@ -64,10 +64,13 @@ bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path) {
 
 bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& uninstallCommand,
                               CommandBuffer& quietUninstallCommand) {
-  return FormatBounded(uninstallCommand, CommandCapacity,
-                       InstallLayout::UninstallCommandFormat, installedProgram) >= 0 &&
-         FormatBounded(quietUninstallCommand, CommandCapacity,
-                       InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0;
+  if (FormatBounded(uninstallCommand, CommandCapacity, InstallLayout::UninstallCommandFormat,
+                    installedProgram) >= 0 &&
+      FormatBounded(quietUninstallCommand, CommandCapacity,
+                    InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0)
+    return true;
+  uninstallCommand[0] = quietUninstallCommand[0] = L'\0';
+  return false;
 }
 
 bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {
