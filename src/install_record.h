@@ -18,14 +18,15 @@ using ShortcutFolders = PathBuffer[ShortcutFolderCount];
 // the folders to every write and take of the record.
 bool QueryShortcutFolders(ShortcutFolders& folders);
 
-// Writes both shortcuts into folders to installedProgram, working in installFolder, each
-// whole beside its place and moved over it, then the entry into a key made
-// new (an old key goes whole first), every value of it, "DisplayName" last:
-// the list shows a key only once it has that value, so it never shows one it
-// cannot act on. A shortcut whose path does not fit is left out. False when a shortcut whose
-// path fits or a value of the entry could not be written; what was written
-// stays, and a new write completes it. shortcutsMade, when given, gets the
-// shortcuts written: 1 for the desktop's, 2 for the Start menu's, summed.
+// Writes both shortcuts, one in each of folders, to installedProgram, working
+// in installFolder, each whole beside its place and moved over it, then the
+// entry into a key made new (an old key goes whole first), every value of it,
+// "DisplayName" last: the list shows a key only once it has that value, so it
+// never shows one it cannot act on. A shortcut whose path does not fit is
+// left out. False when a shortcut whose path fits or a value of the entry
+// could not be written; what was written stays, and a new write completes
+// it. shortcutsMade, when given, gets the shortcuts written: 1 for the
+// desktop's, 2 for the Start menu's, summed.
 bool WriteInstallRecord(const ShortcutFolders& folders, const wchar_t* installedProgram,
                         const wchar_t* installFolder, unsigned* shortcutsMade = nullptr);
 

@@ -16,6 +16,8 @@ static ExitCode SayStillOpen(bool silent) {
   return ExitFailed;
 }
 
+static void SayUninstalled(bool silent) { ShowMessage(silent, UninstalledMessage); }
+
 static ExitCode SayNotRemoved(bool silent) {
   ShowMessage(silent, NotRemovedMessage);
   return ExitFailed;
@@ -33,7 +35,7 @@ static void PutInstallBack(const ShortcutFolders& shortcutFolders, const wchar_t
 // What is left where no install folder of ours can be: the record alone.
 static ExitCode TakeRecordOnly(const ShortcutFolders& shortcutFolders, bool silent) {
   TakeInstallRecord(shortcutFolders);
-  ShowMessage(silent, UninstalledMessage);
+  SayUninstalled(silent);
   return ExitDone;
 }
 
@@ -43,7 +45,8 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   ShortcutFolders shortcutFolders;
   // With no app-data folder the interpreter would stand somewhere else, and
   // nothing could be put back. Nothing has changed yet.
-  if (localAppData[0] == L'\0' || !QueryShortcutFolders(shortcutFolders)) return SayNotRemoved(silent);
+  if (localAppData[0] == L'\0' || !QueryShortcutFolders(shortcutFolders))
+    return SayNotRemoved(silent);
   // No install can stand where its program's path does not fit.
   if (!ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
       installedProgram[0] == L'\0')
@@ -54,7 +57,8 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   // The install writes nothing through a link in the install folder's place,
   // so nothing behind it is ours: only the link goes, as itself.
   if (IsLink(installFolder))
-    return RemoveLink(installFolder) ? TakeRecordOnly(shortcutFolders, silent) : SayNotRemoved(silent);
+    return RemoveLink(installFolder) ? TakeRecordOnly(shortcutFolders, silent)
+                                     : SayNotRemoved(silent);
   WaitForEarlierRemoval(removalMark);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
@@ -74,7 +78,7 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   }
   TakeInstallRecord(shortcutFolders);
 
-  ShowMessage(silent, UninstalledMessage);
+  SayUninstalled(silent);
   // An install that took no run lock (an earlier version's) deleted the mark
   // while the message was open: the folder is its now.
   if (GetFileAttributesW(removalMark) == INVALID_FILE_ATTRIBUTES) {
