@@ -65,6 +65,10 @@ class SpellingTest : public BenchTest {
   // shell's local app-data as spelling gives it; folders.localAppData is the
   // folder a plain install uses, which the checks read.
   void Enter(const Spelling& spelling) {
+    // The case folder's emptying goes by plain names, which reach the folder
+    // without the dot or blank: these two it leaves.
+    for (const wchar_t* folder : {kMiddleDot, kEndBlank})
+      bench::RemoveTree(L"\\\\?\\" + At(folder));
     UseLocalAppData(spelling.given);
     for (const wchar_t* folder : {kPlain, kRoaming, kMiddle, kMiddleDot, kEnd, kEndBlank})
       bench::MakeFolders(L"\\\\?\\" + At(folder));
