@@ -17,12 +17,6 @@ static const wchar_t RemovalCommandFormat[] =
     L"cmd /d /v:off /c %s\\timeout.exe /t 2 & if exist %s\\%s del %s\\%s & rmdir /s /q %s & "
     L"if not exist %s for %n in (%s %s) do %s\\reg.exe delete HKCU\\%s /v %n /f";
 
-bool InterpreterCanStandIn(const wchar_t* localAppData) {
-  unsigned length = TextLength(localAppData);
-  wchar_t last = localAppData[length - 1];
-  return !(localAppData[0] == L'\\' && localAppData[1] == L'\\') && last != L' ' && last != L'.';
-}
-
 void WaitForEarlierRemoval(const wchar_t* removalMark) {
   for (unsigned check = 0; check < EarlierRemovalChecks &&
                            GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;

@@ -33,11 +33,6 @@
 // short-lived one.
 #pragma once
 
-// True when the interpreter can stand in localAppData: not a share's path
-// (cmd refuses one as its current folder) and not ending in a blank or a dot
-// (the platform drops those from a current folder: another folder).
-bool InterpreterCanStandIn(const wchar_t* localAppData);
-
 // An earlier uninstall's interpreter checks for the mark two seconds after
 // its start and then takes the folder, this run's mark with it: waits, a few
 // seconds at most, until no mark is there.

@@ -8,13 +8,14 @@
 #include "layout.h"
 #include "shortcut.h"
 
-static const int ShortcutFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS};
+static const int ShortcutFolderIds[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS};
+static_assert(sizeof(ShortcutFolderIds) / sizeof(ShortcutFolderIds[0]) == ShortcutFolderCount);
 
-bool ShortcutFoldersGiven() {
-  PathBuffer folder;
-  for (int csidl : ShortcutFolders)
-    if (!QueryShellFolder(csidl, folder)) return false;
-  return true;
+bool QueryShortcutFolders(ShortcutFolders& folders) {
+  bool given = true;
+  for (unsigned index = 0; index < ShortcutFolderCount; ++index)
+    given = QueryShellFolder(ShortcutFolderIds[index], folders[index]) && given;
+  return given;
 }
 
 static bool SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
@@ -56,14 +57,13 @@ static bool WriteEntry(const wchar_t* installedProgram) {
   return written;
 }
 
-bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder,
-                        unsigned* shortcutsMade) {
-  if (!ShortcutFoldersGiven()) return false;
+bool WriteInstallRecord(const ShortcutFolders& folders, const wchar_t* installedProgram,
+                        const wchar_t* installFolder, unsigned* shortcutsMade) {
   unsigned made = 0, folderBit = 1;
-  for (int csidl : ShortcutFolders) {
+  for (const wchar_t* folder : folders) {
     PathBuffer shortcut, pendingShortcut;
-    if (ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut) &&
-        ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, pendingShortcut) &&
+    if (ComposeOver(InstallLayout::ShortcutFormat, folder, shortcut) &&
+        ComposeOver(InstallLayout::PendingShortcutFormat, folder, pendingShortcut) &&
         !CreateShortcut(shortcut, pendingShortcut, installedProgram, installFolder))
       return false;
     if (shortcut[0] != L'\0') made += folderBit;
@@ -73,12 +73,11 @@ bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installF
   return WriteEntry(installedProgram);
 }
 
-void TakeInstallRecord() {
-  for (int csidl : ShortcutFolders) {
+void TakeInstallRecord(const ShortcutFolders& folders) {
+  for (const wchar_t* folder : folders) {
     PathBuffer shortcut;
-    if (ComposeShortcut(csidl, InstallLayout::ShortcutFormat, shortcut))
-      DeleteFileW(shortcut);
-    if (ComposeShortcut(csidl, InstallLayout::PendingShortcutFormat, shortcut))
+    if (ComposeOver(InstallLayout::ShortcutFormat, folder, shortcut)) DeleteFileW(shortcut);
+    if (ComposeOver(InstallLayout::PendingShortcutFormat, folder, shortcut))
       DeleteFileW(shortcut);
   }
   // Whole, subkeys included, which RegDeleteKeyW refuses to take.

@@ -6,21 +6,30 @@
 // (What removes the install folder after an uninstall: deferred_removal.h.)
 #pragma once
 
-// True when the shell gives both shortcut folders; changes nothing. A run
-// asks it before its first change, so that it never stops half-way for it.
-bool ShortcutFoldersGiven();
+#include "layout.h"
 
-// Writes both shortcuts to installedProgram, working in installFolder, each
-// whole beside its place and moved over it, then the entry into a key made
-// new (an old key goes whole first), every value of it, "DisplayName" last:
-// the list shows a key only once it has that value, so it never shows one it
-// cannot act on. A shortcut whose path does not fit is left out. False when a shell folder is not given, or a shortcut whose
-// path fits or a value of the entry could not be written; what was written
-// stays, and a new write completes it. shortcutsMade, when given, gets the
-// shortcuts written: 1 for the desktop's, 2 for the Start menu's, summed.
-bool WriteInstallRecord(const wchar_t* installedProgram, const wchar_t* installFolder,
-                        unsigned* shortcutsMade = nullptr);
+// The desktop folder, then the Start menu's programs folder.
+enum : unsigned { ShortcutFolderCount = 2 };
+using ShortcutFolders = PathBuffer[ShortcutFolderCount];
 
-// Deletes both shortcuts (and a shortcut left half-written beside them) and
-// the entry's key whole; a shortcut of a folder the shell does not give stays.
-void TakeInstallRecord();
+// Both shortcut folders, each asked of the shell once (QueryShellFolder,
+// layout.h); false when either is not given. Changes nothing. A run asks it
+// before its first change, so that it never stops half-way for it, and hands
+// the folders to every write and take of the record.
+bool QueryShortcutFolders(ShortcutFolders& folders);
+
+// Writes both shortcuts, one in each of folders, to installedProgram, working
+// in installFolder, each whole beside its place and moved over it, then the
+// entry into a key made new (an old key goes whole first), every value of it,
+// "DisplayName" last: the list shows a key only once it has that value, so it
+// never shows one it cannot act on. A shortcut whose path does not fit is
+// left out. False when a shortcut whose path fits or a value of the entry
+// could not be written; what was written stays, and a new write completes
+// it. shortcutsMade, when given, gets the shortcuts written: 1 for the
+// desktop's, 2 for the Start menu's, summed.
+bool WriteInstallRecord(const ShortcutFolders& folders, const wchar_t* installedProgram,
+                        const wchar_t* installFolder, unsigned* shortcutsMade = nullptr);
+
+// Deletes both shortcuts in folders (and a shortcut left half-written beside
+// them) and the entry's key whole.
+void TakeInstallRecord(const ShortcutFolders& folders);

@@ -53,21 +53,21 @@ static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
   return false;
 }
 
-static int FailInstall(bool silent, unsigned message) {
+static ExitCode FailInstall(bool silent, unsigned message) {
   ShowMessage(silent, message);
   return ExitFailed;
 }
 
-static int Setup(bool silent) {
-  PathBuffer installFolder, installedProgram, pendingProgram, removalMark, ownPath;
-  if (!ComposeInstallFolder(installFolder) ||
-      !ComposeInstalledProgram(installFolder, installedProgram) ||
-      !ComposeOver(InstallLayout::PendingProgramFormat, installFolder,
-                   pendingProgram) ||
+static ExitCode Setup(const wchar_t* ownPath, const wchar_t* installFolder,
+                      const wchar_t* installedProgram, bool silent) {
+  PathBuffer pendingProgram, removalMark;
+  ShortcutFolders shortcutFolders;
+  if (ownPath[0] == L'\0' ||
+      !ComposeOver(InstallLayout::PendingProgramFormat, installFolder, pendingProgram) ||
       !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      !ComposeOwnPath(ownPath))
+      installedProgram[0] == L'\0')
     return FailInstall(silent, CopyFailedMessage);
-  if (!ShortcutFoldersGiven()) return FailInstall(silent, RecordFailedMessage);
+  if (!QueryShortcutFolders(shortcutFolders)) return FailInstall(silent, RecordFailedMessage);
   // Nothing is written through a link in the install folder's place: it
   // leads to a folder that is not the program's.
   if (IsLink(installFolder)) return FailInstall(silent, CopyFailedMessage);
@@ -81,19 +81,20 @@ static int Setup(bool silent) {
     return FailInstall(silent, CopyFailedMessage);
 
   unsigned shortcutsMade;
-  if (!WriteInstallRecord(installedProgram, installFolder, &shortcutsMade))
+  if (!WriteInstallRecord(shortcutFolders, installedProgram, installFolder, &shortcutsMade))
     return FailInstall(silent, RecordFailedMessage);
 
   // Unattended, the app is not opened: nobody is there to use it.
   if (silent) return ExitDone;
   ShowMessage(silent, InstalledMessage + shortcutsMade);
-  LaunchApp();
+  LaunchApp(installFolder);
   return ExitDone;
 }
 
-int RunSetup(bool silent) {
+ExitCode RunSetup(const wchar_t* ownPath, const wchar_t* installFolder,
+                  const wchar_t* installedProgram, bool silent) {
   HANDLE runLock = WaitForRunLock();
-  int exitCode = Setup(silent);
+  ExitCode exitCode = Setup(ownPath, installFolder, installedProgram, silent);
   ReleaseRunLock(runLock);
   return exitCode;
 }

@@ -58,9 +58,9 @@ static bool StartBrowser(const wchar_t* browser, const wchar_t* profileFolder) {
          StartProcess(nullptr, commandLine, 0, nullptr);
 }
 
-void LaunchApp() {
+void LaunchApp(const wchar_t* installFolder) {
   PathBuffer profileFolder;
-  if (ComposeProfileFolder(profileFolder)) {
+  if (ComposeOver(InstallLayout::ProfileFolderFormat, installFolder, profileFolder)) {
     for (const wchar_t* browser : BrowserCandidates) {
       // INVALID_FILE_ATTRIBUTES has this bit set too: missing paths skip here.
       if (GetFileAttributesW(browser) & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -1,10 +1,11 @@
 // The per-user places every mode works with, composed by the bounded
 // formatter (routines.h).
 //
-// Contract shared by every Compose* function: the result is true only when the
-// whole text fits its buffer. On false the buffer holds the empty string, never
-// a cut text: a cut path can name a parent folder or another file, so no caller
-// acts on a buffer whose composition failed.
+// Contract shared by QueryShellFolder and every Compose* function: the result
+// is true only when the whole text fits its buffer. On false the buffer holds
+// the empty string, never a cut text: a cut path can name a parent folder or
+// another file. A composition over an empty base fails too, so a place whose
+// folder is not given is empty, however many compositions lie between.
 #pragma once
 
 #include "routines.h"
@@ -46,7 +47,8 @@ static_assert(RemovalMarkFormat[0] == L'%' && RemovalMarkFormat[1] == L's' &&
               RemovalMarkFormat[NameAfterFolder - 1] == L'\\');
 // Over the installed program: the mark a browser gives a downloaded file.
 inline constexpr wchar_t ZoneIdentifierFormat[] = L"%s:Zone.Identifier";
-inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\" BASE_NAME L"\\profile";
+// Over the install folder.
+inline constexpr wchar_t ProfileFolderFormat[] = L"%s\\profile";
 // After the install folder: the app's browser holds this file, shared for
 // reading only, while its window is open. No '%', so FormatBounded copies it.
 inline constexpr wchar_t LockFileBelowInstallFolder[] = L"\\profile\\lockfile";
@@ -81,29 +83,20 @@ using LongPathBuffer = wchar_t[LongPathCapacity];
 // regard to case over all of Unicode (a C runtime's _wcsicmp folds only A-Z).
 bool IsSameFileName(const wchar_t* a, const wchar_t* b);
 
-// The current user's shell folder (a CSIDL_* value) at its present location.
-// False, with the empty string, when the shell gives none: its call fails
-// (an offline redirected folder, an empty setting) or answers nothing.
+// The current user's shell folder (a CSIDL_* value) at its present location,
+// in the one spelling every call is given, plain or under "\\?\": made full
+// by the platform ('/' as '\', "." and ".." taken, doubled separators as one)
+// and without a separator at its end. False, with the empty string, when the
+// shell gives none (its call fails: an offline redirected folder, an empty
+// setting; or it answers nothing), or one that would name two folders: not
+// a full path (a drive's, or for the shortcut folders also a share's), or a
+// component ending in a dot or a blank, which plain calls drop and "\\?\"
+// keeps. Local app-data is a drive's path only: the removal's interpreter
+// stands there, and cmd refuses a share as its current folder.
 bool QueryShellFolder(int csidl, PathBuffer& folder);
 
 // The full path of the running program; false when it does not fit.
 bool ComposeOwnPath(PathBuffer& ownPath);
-
-// "<local app-data>\VelmarinthQuorv", from a fresh shell-folder query; false
-// when the shell gives no local app-data folder too.
-bool ComposeInstallFolder(PathBuffer& installFolder);
-
-// "<install folder>\VelmarinthQuorv.exe".
-bool ComposeInstalledProgram(const wchar_t* installFolder,
-                             PathBuffer& installedProgram);
-
-// "<local app-data>\VelmarinthQuorv\profile", from a fresh shell-folder query;
-// false when the shell gives no local app-data folder too.
-bool ComposeProfileFolder(PathBuffer& profileFolder);
-
-// One of the shortcut formats over shell folder csidl, from a fresh query.
-// False when the shell gives no such folder or the path does not fit.
-bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut);
 
 // The entry's two commands for installedProgram: "\"<program>\" /uninstall"
 // and that with " /silent". Whenever the installed program's path fits its
@@ -111,9 +104,9 @@ bool ComposeShortcut(int csidl, const wchar_t* format, PathBuffer& shortcut);
 bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& uninstallCommand,
                               CommandBuffer& quietUninstallCommand);
 
-// One of the InstallLayout formats over a path composed before (base).
+// One of the InstallLayout formats over a place composed before (base): over
+// local app-data the install folder, over that the installed program, ...
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);
 
-// path in the form that reaches past 259 characters: "\\?\" before a drive
-// path, "\\?\UNC" in place of the first backslash of a share's path.
+// A drive path in the form that reaches past 259 characters: "\\?\" before it.
 bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath);

@@ -12,27 +12,27 @@ unsigned TextLength(const wchar_t* text) {
 
 // As AnyCase compares: found is wanted, or wanted is a letter a to z and
 // found the same letter in either case.
-static bool IsSameInAnyCase(char found, char wanted) {
-  return found == wanted || ((found | ('a' - 'A')) == wanted && wanted >= 'a' && wanted <= 'z');
+static bool IsSameInAnyCase(wchar_t found, wchar_t wanted) {
+  return found == wanted || ((found | (L'a' - L'A')) == wanted && wanted >= L'a' && wanted <= L'z');
 }
 
 // The text's end (its NUL) counts as a blank.
-static bool IsBlankOrEnd(char character) {
-  return static_cast<unsigned char>(character) <= ' ';
-}
+static bool IsBlankOrEnd(wchar_t character) { return character <= L' '; }
 
-bool ContainsText(const char* text, const char* part, TextMatch match) {
-  for (const char* at = text;; ++at) {
-    const char* found = at;
-    const char* wanted = part;
-    while (*wanted != '\0' &&
+bool ContainsText(const wchar_t* text, const wchar_t* part, TextMatch match) {
+  bool quoted = false;
+  for (const wchar_t* at = text;; ++at) {
+    const wchar_t* found = at;
+    const wchar_t* wanted = part;
+    while (*wanted != L'\0' &&
            (match == TextMatch::Exact ? *found == *wanted : IsSameInAnyCase(*found, *wanted)))
       ++found, ++wanted;
-    if (*wanted == '\0' &&
-        (match != TextMatch::AnyCaseWord ||
-         ((at == text || IsBlankOrEnd(at[-1])) && IsBlankOrEnd(*found))))
+    if (*wanted == L'\0' &&
+        (match != TextMatch::AnyCaseArgument ||
+         (!quoted && (at == text || IsBlankOrEnd(at[-1])) && IsBlankOrEnd(*found))))
       return true;
-    if (*at == '\0') return false;
+    if (*at == L'\0') return false;
+    if (*at == L'"') quoted = !quoted;
   }
 }
 

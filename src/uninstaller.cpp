@@ -2,7 +2,6 @@
 #include "uninstaller.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include "deferred_removal.h"
 #include "exit_codes.h"
@@ -12,14 +11,14 @@
 #include "messages.h"
 #include "run_lock.h"
 
-static int SayStillOpen(bool silent) {
+static ExitCode SayStillOpen(bool silent) {
   ShowMessage(silent, StillOpenMessage);
   return ExitFailed;
 }
 
 static void SayUninstalled(bool silent) { ShowMessage(silent, UninstalledMessage); }
 
-static int SayNotRemoved(bool silent) {
+static ExitCode SayNotRemoved(bool silent) {
   ShowMessage(silent, NotRemovedMessage);
   return ExitFailed;
 }
@@ -27,38 +26,39 @@ static int SayNotRemoved(bool silent) {
 // The install whole again, as the install writes it, and then no removal
 // left to come. A record that could not be written whole keeps the removal:
 // the next logon finishes what the user asked for.
-static void PutInstallBack(const wchar_t* installFolder, const wchar_t* installedProgram,
-                           const wchar_t* removalMark) {
-  if (WriteInstallRecord(installedProgram, installFolder)) CancelRemoval(removalMark);
+static void PutInstallBack(const ShortcutFolders& shortcutFolders, const wchar_t* installFolder,
+                           const wchar_t* installedProgram, const wchar_t* removalMark) {
+  if (WriteInstallRecord(shortcutFolders, installedProgram, installFolder))
+    CancelRemoval(removalMark);
 }
 
 // What is left where no install folder of ours can be: the record alone.
-static int TakeRecordOnly(bool silent) {
-  TakeInstallRecord();
+static ExitCode TakeRecordOnly(const ShortcutFolders& shortcutFolders, bool silent) {
+  TakeInstallRecord(shortcutFolders);
   SayUninstalled(silent);
   return ExitDone;
 }
 
-static int Uninstall(bool silent) {
-  PathBuffer localAppData, installFolder, installedProgram, removalMark;
+static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFolder,
+                          const wchar_t* installedProgram, bool silent) {
+  PathBuffer removalMark;
+  ShortcutFolders shortcutFolders;
   // With no app-data folder the interpreter would stand somewhere else, and
-  // nothing could be put back; a cut install folder could be the app-data
-  // folder itself. Nothing has changed yet.
-  if (!QueryShellFolder(CSIDL_LOCAL_APPDATA, localAppData) || !ShortcutFoldersGiven() ||
-      !InterpreterCanStandIn(localAppData))
+  // nothing could be put back. Nothing has changed yet.
+  if (localAppData[0] == L'\0' || !QueryShortcutFolders(shortcutFolders))
     return SayNotRemoved(silent);
   // No install can stand where its program's path does not fit.
-  if (!ComposeOver(InstallLayout::InstallFolderFormat, localAppData, installFolder) ||
-      !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      !ComposeInstalledProgram(installFolder, installedProgram))
-    return TakeRecordOnly(silent);
+  if (!ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
+      installedProgram[0] == L'\0')
+    return TakeRecordOnly(shortcutFolders, silent);
   // A process's current folder cannot be removed: this one may have been
   // started inside the install folder.
   SetCurrentDirectoryW(localAppData);
   // The install writes nothing through a link in the install folder's place,
   // so nothing behind it is ours: only the link goes, as itself.
   if (IsLink(installFolder))
-    return RemoveLink(installFolder) ? TakeRecordOnly(silent) : SayNotRemoved(silent);
+    return RemoveLink(installFolder) ? TakeRecordOnly(shortcutFolders, silent)
+                                     : SayNotRemoved(silent);
   WaitForEarlierRemoval(removalMark);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
@@ -74,9 +74,9 @@ static int Uninstall(bool silent) {
     DWORD attributes = GetFileAttributesW(installFolder);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       return SayNotRemoved(silent);
-    return TakeRecordOnly(silent);
+    return TakeRecordOnly(shortcutFolders, silent);
   }
-  TakeInstallRecord();
+  TakeInstallRecord(shortcutFolders);
 
   SayUninstalled(silent);
   // An install that took no run lock (an earlier version's) deleted the mark
@@ -92,20 +92,21 @@ static int Uninstall(bool silent) {
   // way the install record is whole again, for the program that stays.
   if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
     bool appOpen = GetLastError() == ERROR_SHARING_VIOLATION;
-    PutInstallBack(installFolder, installedProgram, removalMark);
+    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark);
     return appOpen ? SayStillOpen(silent) : SayNotRemoved(silent);
   }
   // Handed over: from here the interpreter, or the next logon, finishes it.
   if (!HandOverRemoval(localAppData)) {
-    PutInstallBack(installFolder, installedProgram, removalMark);
+    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark);
     return SayNotRemoved(silent);
   }
   return ExitDone;
 }
 
-int RunUninstall(bool silent) {
+ExitCode RunUninstall(const wchar_t* localAppData, const wchar_t* installFolder,
+                      const wchar_t* installedProgram, bool silent) {
   HANDLE runLock = WaitForRunLock();
-  int exitCode = Uninstall(silent);
+  ExitCode exitCode = Uninstall(localAppData, installFolder, installedProgram, silent);
   ReleaseRunLock(runLock);
   return exitCode;
 }

@@ -77,9 +77,9 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
       // The ANSI command line has a '"' for the fullwidth quote (U+FF02),
       // which would end the quoted name before " /app".
       {"a fullwidth quote ends no quoted name", L"\"{program}\uFF02 /app", Seen::Install},
-      // The tail is searched as the ANSI code page has it, where the fullwidth
-      // slash (U+FF0F) is a '/'.
-      {"a fullwidth slash in the tail", L"\"{program}\" \uFF0Fapp", Seen::OpenOnly},
+      // The tail is searched as the wide command line has it: the fullwidth
+      // slash (U+FF0F), which the ANSI code page has as '/', is no switch.
+      {"a fullwidth slash in the tail", L"\"{program}\" \uFF0Fapp", Seen::Install},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,6 +143,48 @@ TEST_F(ModeTest, FullwidthQuotesAndSlashesInTheNameAreNoSwitches) {
     if (bench::Narrow(outcome.box.text) == kInstalledText) {
       EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
     }
+  }
+}
+
+// A file dropped on the program (or opened with it) arrives as its quoted
+// path after the program's name. Its name is never a switch: look-alikes of
+// '/' and of letters (fullwidth, division and fraction slashes) are no
+// switch, and a spelling deployment tools type stands inside it between
+// blanks, not as an argument of its own. The download installs as a
+// double-click does, with its message; the installed copy opens the app.
+TEST_F(ModeTest, FilesDroppedOnTheProgramAreNoSwitches) {
+  const struct { const char* what; const wchar_t* file; } cases[] = {
+      {"a fullwidth /uninstall", L"C:\\users\\u\\Documents\\report \uFF0Funinstall.pdf"},
+      {"a division slash before uninstall", L"C:\\users\\u\\Documents\\report \u2215uninstall.pdf"},
+      {"a fraction slash before app", L"C:\\users\\u\\Documents\\report \u2044app.pdf"},
+      {"fullwidth letters", L"C:\\users\\u\\Documents\\"
+                            L"\uFF0F\uFF55\uFF4E\uFF49\uFF4E\uFF53\uFF54\uFF41\uFF4C\uFF4C.txt"},
+      {"a fullwidth /silent", L"C:\\users\\u\\Pictures\\photo \uFF0Fsilent.jpg"},
+      {"--silent between blanks", L"C:\\users\\u\\Documents\\notes --silent copy.txt"},
+      {"/S between blanks, in a folder's name", L"C:\\users\\u\\a /S b\\notes.txt"},
+      {"/q and /quiet between blanks", L"C:\\users\\u\\x /q /quiet y.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bench::ClearRecorderLog();
+    folders = bench::EnterSandbox(L"ModeTest.dropped" + std::to_wstring(&c - cases));
+    std::wstring download = Download();
+    const std::wstring dropped = std::wstring(L"\"") + c.file + L"\"";
+    bench::RunOutcome install = bench::Run(bench::QuotedProgram(download, dropped));
+    ASSERT_STARTED(install);
+    EXPECT_BOX(install, kInstalledText, bench::BoxIcon::Information);
+    EXPECT_EQ(install.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    ASSERT_TRUE(bench::Exists(InstalledProgram()));
+
+    bench::ClearRecorderLog();
+    bench::RunOutcome open = bench::Run(bench::QuotedProgram(InstalledProgram(), dropped));
+    ASSERT_STARTED(open);
+    EXPECT_EQ(open.box.window, nullptr) << "box: " << bench::Narrow(open.box.text);
+    EXPECT_EQ(open.exitCode, 0u);
+    EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the app was not opened";
+    EXPECT_TRUE(bench::Exists(InstalledProgram())) << "the installed copy went";
+    EXPECT_TRUE(bench::UninstallKeyExists()) << "the entry went";
   }
 }
 

@@ -1,7 +1,7 @@
 // The program's own text routines, by table: FormatBounded's "%s" takes a
 // wide string copied exactly, a text never goes past its capacity and one that
 // does not fit leaves the empty string; length and search (exact, in any
-// letter case, as a word) as their callers rely on them.
+// letter case, as an argument of its own) as their callers rely on them.
 #include <stdio.h>
 #include <wchar.h>
 #include <windows.h>
@@ -81,46 +81,60 @@ void OtherRoutines() {
   Check(TextLength(L"C:\\a b\u00e9") == 7, "TextLength counts characters, not bytes");
 
   const TextMatch exact = TextMatch::Exact, anyCase = TextMatch::AnyCase,
-                  word = TextMatch::AnyCaseWord;
-  struct { const char *text, *part; TextMatch match; bool contains; const char* what; } containsCases[] = {
-      {"/app", "/app", exact, true, "ContainsText: the whole text"},
-      {"x/apple", "/app", exact, true, "ContainsText: inside a word"},
-      {"a--/uninstall=1", "/uninstall", exact, true, "ContainsText: after other text"},
-      {"/ap", "/app", exact, false, "ContainsText: the text ends inside the part"},
-      {"/APP", "/app", exact, false, "ContainsText: case counts"},
-      {"//aapp /ap p", "/app", exact, false, "ContainsText: a partial match, then none"},
-      {"/a/app", "/app", exact, true, "ContainsText: a match after a partial one"},
-      {"", "/app", exact, false, "ContainsText: the empty text"},
-      {"", "", exact, true, "ContainsText: the empty part in the empty text"},
+                  word = TextMatch::AnyCaseArgument;
+  struct { const wchar_t *text, *part; TextMatch match; bool contains; const char* what; } containsCases[] = {
+      {L"/app", L"/app", exact, true, "ContainsText: the whole text"},
+      {L"x/apple", L"/app", exact, true, "ContainsText: inside a word"},
+      {L"a--/uninstall=1", L"/uninstall", exact, true, "ContainsText: after other text"},
+      {L"/ap", L"/app", exact, false, "ContainsText: the text ends inside the part"},
+      {L"/APP", L"/app", exact, false, "ContainsText: case counts"},
+      {L"//aapp /ap p", L"/app", exact, false, "ContainsText: a partial match, then none"},
+      {L"/a/app", L"/app", exact, true, "ContainsText: a match after a partial one"},
+      {L"", L"/app", exact, false, "ContainsText: the empty text"},
+      {L"", L"", exact, true, "ContainsText: the empty part in the empty text"},
 
-      {"/SiLeNt", "/silent", anyCase, true, "any case: letters in either case"},
-      {"x/SILENTLY=1", "/silent", anyCase, true, "any case: inside a word"},
-      {"/silen", "/silent", anyCase, false, "any case: the text ends inside the part"},
-      {"/sil3nt", "/silent", anyCase, false, "any case: a digit is no letter"},
-      {"/silent", "/SILENT", anyCase, false, "any case: upper case in the part matches only itself"},
-      // Bytes that differ from a letter by the case bit alone: '@' and 'A',
-      // '[' and '{', and the ANSI code page's letters beyond ASCII.
-      {"@", "`", anyCase, false, "any case: '@' is not '`' in upper case"},
-      {"[", "{", anyCase, false, "any case: '[' is not '{' in upper case"},
-      {"\xC9", "\xE9", anyCase, false, "any case: letters beyond ASCII compared exactly"},
-      {"/s/SS", "/ss", anyCase, true, "any case: a match after a partial one"},
+      {L"/SiLeNt", L"/silent", anyCase, true, "any case: letters in either case"},
+      {L"x/SILENTLY=1", L"/silent", anyCase, true, "any case: inside a word"},
+      {L"/silen", L"/silent", anyCase, false, "any case: the text ends inside the part"},
+      {L"/sil3nt", L"/silent", anyCase, false, "any case: a digit is no letter"},
+      {L"/silent", L"/SILENT", anyCase, false, "any case: upper case in the part matches only itself"},
+      // Characters that differ from a letter by the case bit alone: '@' and
+      // 'A', '[' and '{', and letters beyond ASCII.
+      {L"@", L"`", anyCase, false, "any case: '@' is not '`' in upper case"},
+      {L"[", L"{", anyCase, false, "any case: '[' is not '{' in upper case"},
+      {L"\xC9", L"\xE9", anyCase, false, "any case: letters beyond ASCII compared exactly"},
+      {L"/s/SS", L"/ss", anyCase, true, "any case: a match after a partial one"},
+      // Look-alikes that a conversion to the ANSI code page turns into ASCII.
+      {L"\uFF0Fsilent", L"/silent", anyCase, false, "any case: a fullwidth slash is no '/'"},
+      {L"\u2215silent \u2044silent", L"/silent", anyCase, false,
+       "any case: a division slash and a fraction slash are no '/'"},
+      {L"/\uFF53\uFF49\uFF4C\uFF45\uFF4E\uFF54", L"/silent", anyCase, false,
+       "any case: fullwidth letters are no letters a to z"},
+      {L"\uFF0Funinstall", L"/uninstall", exact, false, "exact: a fullwidth slash is no '/'"},
 
-      {"/S", "/s", word, true, "word: the whole text"},
-      {"/q /S", "/s", word, true, "word: after a blank, at the end"},
-      {"/S /q", "/s", word, true, "word: at the start, before a blank"},
-      {"a\t/VerySilent\tb", "/verysilent", word, true, "word: tabs around it"},
-      {"a\x01/q\x1f", "/q", word, true, "word: control characters count as blanks"},
-      {"/Sample", "/s", word, false, "word: the part begins a longer word"},
-      {"/Sx", "/s", word, false, "word: one letter after it"},
-      {"x/S", "/s", word, false, "word: the part ends a longer word"},
-      {"/uninstall/S", "/s", word, false, "word: glued to the word before it"},
-      {"\"/S\"", "/s", word, false, "word: quotes are not blanks"},
-      {"/S=1", "/s", word, false, "word: a sign after it"},
-      {"/Sx /S", "/s", word, true, "word: a later match that stands alone"},
-      {"x/S /s", "/s", word, true, "word: after one that does not"},
-      {"", "", word, true, "word: the empty part in the empty text"},
-      {"ab", "", word, false, "word: the empty part inside a word"},
-      {"a  b", "", word, true, "word: the empty part between two blanks"},
+      {L"/S", L"/s", word, true, "word: the whole text"},
+      {L"/q /S", L"/s", word, true, "word: after a blank, at the end"},
+      {L"/S /q", L"/s", word, true, "word: at the start, before a blank"},
+      {L"a\t/VerySilent\tb", L"/verysilent", word, true, "word: tabs around it"},
+      {L"a\x01/q\x1f", L"/q", word, true, "word: control characters count as blanks"},
+      {L"/Sample", L"/s", word, false, "word: the part begins a longer word"},
+      {L"/Sx", L"/s", word, false, "word: one letter after it"},
+      {L"x/S", L"/s", word, false, "word: the part ends a longer word"},
+      {L"/uninstall/S", L"/s", word, false, "word: glued to the word before it"},
+      {L"\"/S\"", L"/s", word, false, "word: quotes are not blanks"},
+      {L"\"a /S b\"", L"/s", word, false, "word: blanks inside quotes part no arguments"},
+      {L"\"C:\\notes --silent copy.txt\"", L"--silent", word, false,
+       "word: a quoted file's name holds no argument"},
+      {L"\"a b\" /S", L"/s", word, true, "word: after a quoted argument"},
+      {L"\"a\" \"b /q\" /q", L"/q", word, true, "word: after two quoted ones"},
+      {L"a\" /S", L"/s", word, false, "word: a quote left open holds the rest"},
+      {L"\uFF0FS", L"/s", word, false, "word: a fullwidth slash is no '/'"},
+      {L"/S=1", L"/s", word, false, "word: a sign after it"},
+      {L"/Sx /S", L"/s", word, true, "word: a later match that stands alone"},
+      {L"x/S /s", L"/s", word, true, "word: after one that does not"},
+      {L"", L"", word, true, "word: the empty part in the empty text"},
+      {L"ab", L"", word, false, "word: the empty part inside a word"},
+      {L"a  b", L"", word, true, "word: the empty part between two blanks"},
   };
   for (const auto& c : containsCases)
     Check(ContainsText(c.text, c.part, c.match) == c.contains, c.what);

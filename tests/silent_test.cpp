@@ -120,8 +120,8 @@ TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
 }
 
 // The spellings deployment tools type: "/S", "/SILENT", "/VERYSILENT",
-// "/quiet", "/q" and "--silent" as words of their own (a blank or the tail's
-// end on each side), in any letter case, and "/silent" anywhere in any letter
+// "/quiet", "/q" and "--silent" as arguments of their own (a blank or the
+// tail's end on each side, outside quotes), in any letter case, and "/silent" anywhere in any letter
 // case. An uninstall with nothing installed tells them apart cheaply: its
 // message box, or no window at all.
 TEST_F(SilentTest, SpellingsThatDeploymentToolsType) {
@@ -148,6 +148,15 @@ TEST_F(SilentTest, SpellingsThatDeploymentToolsType) {
       {"/S=1", L"/uninstall /S=1", false},
       {"/quietly", L"/uninstall /quietly", false},
       {"-silent with one dash", L"/uninstall -silent", false},
+      // A quoted argument is a file's name (one dropped on the program): the
+      // spellings count outside quotes only; "/silent" holds a '/', which no
+      // path the shell passes holds, and counts anywhere.
+      {"--silent inside a quoted argument", L"/uninstall \"C:\\notes --silent copy.txt\"", false},
+      {"/q inside a quoted argument", L"\"a /q\" /uninstall", false},
+      {"/S after a quoted argument", L"\"a b\" /S /uninstall", true},
+      {"/silent inside a quoted argument", L"/uninstall \"x /silent\"", true},
+      {"a fullwidth slash before silent", L"/uninstall \uFF0Fsilent", false},
+      {"a fullwidth /S", L"/uninstall \uFF0FS", false},
   };
   std::wstring download = Download();
   for (const auto& c : cases) {

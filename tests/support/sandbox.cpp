@@ -73,6 +73,11 @@ ShellFolders EnterSandbox(const std::wstring& caseName,
   return folders;
 }
 
+void PointLocalAppData(const std::wstring& folder) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey, kShellFolderNames[0], REG_SZ,
+                  folder.c_str(), static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+}
+
 void LeaveSandbox() {
   if (!sandboxed) return;
   HKEY key;

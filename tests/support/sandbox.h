@@ -14,6 +14,9 @@ struct ShellFolders {
 ShellFolders EnterSandbox(const std::wstring& caseName,
                           const std::wstring& localAppData = L"");
 void LeaveSandbox();  // restores the shell folders as they were before
+// Points the shell's local app-data at folder, as written (any spelling),
+// and leaves the case folder as it is.
+void PointLocalAppData(const std::wstring& folder);
 std::wstring CaseFolder(const std::wstring& caseName);
 // Sets the value that names a shell folder ("Local AppData", "Desktop",
 // "Programs"); the empty string gives none. LeaveSandbox restores it.

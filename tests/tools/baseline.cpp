@@ -8,8 +8,8 @@
 
 #include "routines.h"
 
-static int Baseline(const char* commandLine) {
-  if (ContainsText(commandLine, "/message"))
+static int Baseline(const wchar_t* commandLine) {
+  if (ContainsText(commandLine, L"/message"))
     MessageBoxW(nullptr,
                 L"Velmarinth Quorv is installed.\n\nA skull icon is now on your Desktop and in the "
                 L"Start Menu. Click OK to open the app.",
@@ -31,7 +31,7 @@ static int Baseline(const char* commandLine) {
 
 extern "C" [[noreturn]] void Start() {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  ExitProcess(static_cast<UINT>(Baseline(GetCommandLineA())));
+  ExitProcess(static_cast<UINT>(Baseline(GetCommandLineW())));
 }
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR tail, int) { return Baseline(tail); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return Baseline(GetCommandLineW()); }

@@ -27,7 +27,7 @@ LSTATUS(WINAPI* __wrap___imp_RegSetValueExW)(HKEY, LPCWSTR, DWORD, DWORD, const 
                                              DWORD) = NoValue;
 }
 #elif defined(WITHOUT_LAUNCH)
-extern "C" void __wrap__Z9LaunchAppv() {}
+extern "C" void __wrap__Z9LaunchAppPKw(const wchar_t*) {}
 #elif defined(WITHOUT_RUN_LOCK)
 // No run lock to be had, so none is waited for or held.
 static HANDLE WINAPI NoRunLock(LPSECURITY_ATTRIBUTES, BOOL, LPCWSTR) { return nullptr; }
