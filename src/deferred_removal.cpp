@@ -58,9 +58,19 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
                       nullptr) != ERROR_SUCCESS)
     return false;
   // The first name is there while the platform runs it: then the second.
+  // Found by listing the key's values (the install's entry needs the lister
+  // anyway): a name longer than ours is passed over (ERROR_MORE_DATA).
   const wchar_t* name = InstallLayout::LogonRemovalNames[0];
-  if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
-    name = InstallLayout::LogonRemovalNames[1];
+  enum : DWORD { ListedCapacity = sizeof(InstallLayout::LogonRemovalNames[0]) / sizeof(wchar_t) };
+  wchar_t listed[ListedCapacity];
+  DWORD index = 0, length = ListedCapacity;
+  for (LSTATUS result;
+       (result = RegEnumValueW(key, index, listed, &length, nullptr, nullptr, nullptr,
+                               nullptr)) == ERROR_SUCCESS ||
+       result == ERROR_MORE_DATA;
+       ++index, length = ListedCapacity)
+    if (result == ERROR_SUCCESS && IsSameFileName(listed, InstallLayout::LogonRemovalNames[0]))
+      name = InstallLayout::LogonRemovalNames[1];
   DWORD byteCount = (TextLength(quietUninstallCommand) + 1) * sizeof(wchar_t);
   bool written = RegSetValueExW(key, name, 0, REG_SZ,
                                 reinterpret_cast<const BYTE*>(quietUninstallCommand),
