@@ -156,10 +156,13 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
   const std::wstring key =
       L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::wstring(bench::kBaseName);
   const std::wstring elsewhere = L"\"C:\\elsewhere\\remove.exe\"";
-  const struct { const char* what; bool subkey; bool hidingValues; } cases[] = {
-      {"a subkey", true, false},
-      {"values that hide it or name another program", false, true},
-      {"both, and a key with no DisplayName", true, true},
+  // The longest name a value can have, and the unnamed value.
+  const std::wstring longest(16383, L'n');
+  const struct { const char* what; bool subkey; bool hidingValues; bool oddNames; } cases[] = {
+      {"a subkey", true, false, false},
+      {"values that hide it or name another program", false, true, false},
+      {"both, and a key with no DisplayName", true, true, false},
+      {"a value of the longest name and the unnamed value", false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +180,13 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
                 ERROR_SUCCESS);
       for (const wchar_t* name : {L"InstallLocation", L"ModifyPath", L"UninstallString"})
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, elsewhere.c_str(),
+                                  static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    if (c.oddNames) {
+      for (const std::wstring& name : {longest, std::wstring()})
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ,
+                                  elsewhere.c_str(),
                                   static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
