@@ -6,16 +6,34 @@
 #include "layout.h"
 #include "process_start.h"
 
-// A mark that stays longer than an earlier interpreter's wait was left by a
-// run cut short before its interpreter started.
-enum : unsigned { EarlierRemovalChecks = 30, EarlierRemovalCheckMilliseconds = 100 };
+// The delay's digits, as the command line gives them to timeout.
+#define WIDE_DIGITS(number) WIDE_DIGITS_OF(number)
+#define WIDE_DIGITS_OF(number) L## #number
 
-// Over the system folder, the base name, the mark's name, the two logon
-// values' names and the RunOnce key ("%n" is cmd's, FormatBounded copies it).
-// /v:off: the names' '!' stays a character whatever the user's settings.
+// A mark that stays longer than an earlier interpreter's wait was left by a
+// run cut short before its interpreter started. The interpreter checks for
+// the mark once its delay is over: the wait outlasts the delay by a second,
+// in which it comes to the check on a busy machine.
+enum : unsigned { EarlierRemovalChecks = 30, EarlierRemovalCheckMilliseconds = 100 };
+static_assert(EarlierRemovalChecks * EarlierRemovalCheckMilliseconds >=
+              RemovalDelaySeconds * 1000 + 1000);
+
+// Over the system folder, the install folder's name, the mark's name, the
+// two logon values' names and the RunOnce key ("%n" is cmd's, FormatBounded
+// copies it). /v:off: the names' '!' stays a character whatever the user's
+// settings.
 static const wchar_t RemovalCommandFormat[] =
-    L"cmd /d /v:off /c %s\\timeout.exe /t 2 & if exist %s\\%s del %s\\%s & rmdir /s /q %s & "
+    L"cmd /d /v:off /c %s\\timeout.exe /t " WIDE_DIGITS(REMOVAL_DELAY_SECONDS)
+    L" & if exist %s\\%s del %s\\%s & rmdir /s /q %s & "
     L"if not exist %s for %n in (%s %s) do %s\\reg.exe delete HKCU\\%s /v %n /f";
+
+// The install folder by its name alone, relative to the interpreter's
+// current folder, the local app-data folder.
+static constexpr const wchar_t* InstallFolderName =
+    InstallLayout::InstallFolderFormat + InstallLayout::NameAfterFolder;
+static_assert(InstallLayout::InstallFolderFormat[0] == L'%' &&
+              InstallLayout::InstallFolderFormat[1] == L's' &&
+              InstallLayout::InstallFolderFormat[InstallLayout::NameAfterFolder - 1] == L'\\');
 
 void WaitForEarlierRemoval(const wchar_t* removalMark) {
   for (unsigned check = 0; check < EarlierRemovalChecks &&
@@ -34,9 +52,19 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
                       nullptr) != ERROR_SUCCESS)
     return false;
   // The first name is there while the platform runs it: then the second.
+  // Found by listing the key's values (the install's entry needs the lister
+  // anyway): a name longer than ours is passed over (ERROR_MORE_DATA).
   const wchar_t* name = InstallLayout::LogonRemovalNames[0];
-  if (RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
-    name = InstallLayout::LogonRemovalNames[1];
+  enum : DWORD { ListedCapacity = sizeof(InstallLayout::LogonRemovalNames[0]) / sizeof(wchar_t) };
+  wchar_t listed[ListedCapacity];
+  DWORD index = 0, length = ListedCapacity;
+  for (LSTATUS result;
+       (result = RegEnumValueW(key, index, listed, &length, nullptr, nullptr, nullptr,
+                               nullptr)) == ERROR_SUCCESS ||
+       result == ERROR_MORE_DATA;
+       ++index, length = ListedCapacity)
+    if (result == ERROR_SUCCESS && IsSameFileName(listed, InstallLayout::LogonRemovalNames[0]))
+      name = InstallLayout::LogonRemovalNames[1];
   DWORD byteCount = (TextLength(quietUninstallCommand) + 1) * sizeof(wchar_t);
   bool written = RegSetValueExW(key, name, 0, REG_SZ,
                                 reinterpret_cast<const BYTE*>(quietUninstallCommand),
@@ -57,13 +85,12 @@ bool WriteRemovalMark(const wchar_t* removalMark) {
 bool HandOverRemoval(const wchar_t* localAppData) {
   PathBuffer systemFolder, interpreter;
   CommandBuffer removalCommand;
-  const wchar_t* baseName = InstallLayout::EarlierLogonRemovalName;
   UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
   if (length == 0 || length >= PathCapacity ||
       FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0 ||
       FormatBounded(removalCommand, CommandCapacity, RemovalCommandFormat, systemFolder,
-                    baseName, InstallLayout::RemovalMarkName, baseName,
-                    InstallLayout::RemovalMarkName, baseName, baseName,
+                    InstallFolderName, InstallLayout::RemovalMarkName, InstallFolderName,
+                    InstallLayout::RemovalMarkName, InstallFolderName, InstallFolderName,
                     InstallLayout::LogonRemovalNames[0], InstallLayout::LogonRemovalNames[1],
                     systemFolder, InstallLayout::RunOnceKey) < 0)
     return false;

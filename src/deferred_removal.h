@@ -16,7 +16,7 @@
 //     started hidden in the local app-data folder (it names the install
 //     folder by its fixed name only, so no character of a user's path reaches
 //     it: cmd expands %NAME% even inside quotes, and Wine's cmd splits on &
-//     there). It waits two seconds for the program to end (the system's
+//     there). It waits its delay (RemovalDelaySeconds) for the program to end (the system's
 //     timeout by full path), then, only if the mark is still there, deletes
 //     the mark, then the folder, and once the folder is gone both logon
 //     values (the system's reg by full path).
@@ -33,7 +33,13 @@
 // short-lived one.
 #pragma once
 
-// An earlier uninstall's interpreter checks for the mark two seconds after
+// How long the interpreter waits, in seconds, for the program to end before
+// it takes the folder: the number the command line gives timeout, and the
+// one every wait that must outlast it is reckoned from.
+#define REMOVAL_DELAY_SECONDS 2
+inline constexpr unsigned RemovalDelaySeconds = REMOVAL_DELAY_SECONDS;
+
+// An earlier uninstall's interpreter checks for the mark its delay after
 // its start and then takes the folder, this run's mark with it: waits, a few
 // seconds at most, until no mark is there.
 void WaitForEarlierRemoval(const wchar_t* removalMark);

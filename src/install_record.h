@@ -20,10 +20,10 @@ bool QueryShortcutFolders(ShortcutFolders& folders);
 
 // Writes both shortcuts, one in each of folders, to installedProgram, working
 // in installFolder, each whole beside its place and moved over it, then the
-// entry into a key made new (an old key goes whole first), every value of it,
-// "DisplayName" last: the list shows a key only once it has that value, so it
-// never shows one it cannot act on. A shortcut whose path does not fit is
-// left out. False when a shortcut whose path fits or a value of the entry
+// entry, written over the one that stands (so an entry that offers the
+// removal is there throughout), "DisplayName" last, and then whatever else
+// the key holds deleted. A shortcut whose path does not fit, or whose place
+// beside it is a folder, is left out. False when a shortcut whose path fits or a value of the entry
 // could not be written; what was written stays, and a new write completes
 // it. shortcutsMade, when given, gets the shortcuts written: 1 for the
 // desktop's, 2 for the Start menu's, summed.

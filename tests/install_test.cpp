@@ -160,10 +160,13 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
   const std::wstring key =
       L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + std::wstring(bench::kBaseName);
   const std::wstring elsewhere = L"\"C:\\elsewhere\\remove.exe\"";
-  const struct { const char* what; bool subkey; bool hidingValues; } cases[] = {
-      {"a subkey", true, false},
-      {"values that hide it or name another program", false, true},
-      {"both, and a key with no DisplayName", true, true},
+  // The longest name a value can have, and the unnamed value.
+  const std::wstring longest(16383, L'n');
+  const struct { const char* what; bool subkey; bool hidingValues; bool oddNames; } cases[] = {
+      {"a subkey", true, false, false},
+      {"values that hide it or name another program", false, true, false},
+      {"both, and a key with no DisplayName", true, true, false},
+      {"a value of the longest name and the unnamed value", false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -181,6 +184,13 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
                 ERROR_SUCCESS);
       for (const wchar_t* name : {L"InstallLocation", L"ModifyPath", L"UninstallString"})
         ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, elsewhere.c_str(),
+                                  static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    if (c.oddNames) {
+      for (const std::wstring& name : {longest, std::wstring()})
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ,
+                                  elsewhere.c_str(),
                                   static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
@@ -368,15 +378,12 @@ TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
 // instead of promising it, opens nothing, and once the cause is gone the
 // download again completes it. A desktop folder on a drive that does not
 // exist is one the shell does not give; a folder in the place of the
-// shortcut, or of the copy saved beside it, is a path that fits but takes no
-// file.
+// shortcut is a path that fits but takes no file.
 TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
   const std::wstring shortcutName = std::wstring(bench::kDisplayName) + L".lnk";
-  const std::wstring pendingName = std::wstring(bench::kDisplayName) + L".new";
   const struct { const char* what; const wchar_t* desktop; const wchar_t* folderNamed; } cases[] = {
       {"desktop on a drive that does not exist", L"Q:\\Desk top", nullptr},
       {"a folder in the shortcut's place", nullptr, shortcutName.c_str()},
-      {"a folder in the place of the copy saved beside it", nullptr, pendingName.c_str()},
   };
   ASSERT_FALSE(bench::Exists(L"Q:\\")) << "the bench has a drive Q:";
   for (const auto& c : cases) {
@@ -406,6 +413,50 @@ TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
       }
       EXPECT_EQ(bench::FilesIn(folders.desktop), std::vector<std::wstring>{c.folderNamed})
           << "a file beside the shortcut's place stays";
+      bench::RemoveTree(obstacle);
+      ExpectInstallRun(Download());
+    }
+  }
+}
+
+// A folder in the place of the copy saved beside a shortcut (not ours to
+// remove) leaves that shortcut out, as a path that does not fit does: the
+// rest of the install (an update's too) is whole, the message speaks only of
+// the shortcut made, an earlier shortcut there stays as it was, the folder
+// keeps what it holds; once it is gone the download again completes it.
+TEST_F(InstallTest, FolderBesideAShortcutLeavesItOut) {
+  const std::wstring pendingName = std::wstring(bench::kDisplayName) + L".new";
+  for (bool onDesktop : {true, false}) {
+    for (bool update : {false, true}) {
+      SCOPED_TRACE(std::string(onDesktop ? "desktop" : "Start menu") +
+                   (update ? ", an update" : ", a first install"));
+      UseLocalAppData(L"");
+      bench::DeleteUninstallKey();
+      std::string earlierShortcut;
+      const std::wstring& blockedFolder = onDesktop ? folders.desktop : folders.programs;
+      const std::wstring blockedShortcut = blockedFolder + L"\\" + ShortcutName();
+      if (update) {
+        InstallFrom(Download());
+        earlierShortcut = bench::ReadBytes(blockedShortcut);
+      }
+      const std::wstring obstacle = blockedFolder + L"\\" + pendingName;
+      bench::MakeFolders(obstacle);
+      bench::WriteBytes(obstacle + L"\\notes.txt", "mine");
+      bench::ClearRecorderLog();
+      bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L""));
+      ASSERT_STARTED(outcome);
+      EXPECT_BOX(outcome, InstalledTextWith(!onDesktop, onDesktop), bench::BoxIcon::Information);
+      EXPECT_EQ(outcome.exitCode, 0u);
+      EXPECT_EQ(bench::WaitForStarts(1).size(), 1u);
+      ExpectShortcut(onDesktop ? StartMenuShortcut() : DesktopShortcut());
+      ExpectUninstallEntry();
+      EXPECT_EQ(bench::ReadBytes(obstacle + L"\\notes.txt"), "mine");
+      std::vector<std::wstring> left{pendingName};
+      if (update) left.insert(left.begin(), ShortcutName());
+      EXPECT_EQ(bench::FilesIn(blockedFolder), left);
+      if (update) {
+        EXPECT_EQ(bench::ReadBytes(blockedShortcut), earlierShortcut);
+      }
       bench::RemoveTree(obstacle);
       ExpectInstallRun(Download());
     }

@@ -63,6 +63,9 @@ class InterruptionTest : public BenchTest {
       EXPECT_EQ(bench::Narrow(UninstallString()),
                 bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
     }
+    if (scenario == Scenario::Update) {
+      EXPECT_TRUE(EntryListed()) << "the update left no entry that offers the removal";
+    }
     for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
       if (scenario == Scenario::Update) {
         EXPECT_TRUE(bench::Exists(shortcut)) << "the working shortcut is gone: " << bench::Narrow(shortcut);
@@ -300,7 +303,15 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
     EXPECT_TRUE(LogonCutBefore(k)) << "the logon ended before step " << k;
     EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
         << "a logon cut short left the install folder with nothing to finish it";
-    if (k % 3 == 2) LogonCutBefore(k);
+    if (k % 3 == 2) {
+      // Cut at the same step again, where the first left a program to run.
+      bool programLeft = bench::Exists(InstalledProgram());
+      EXPECT_EQ(LogonCutBefore(k), programLeft)
+          << (programLeft ? "the second logon ended before step " + std::to_string(k)
+                          : std::string("a second logon ran though its program is gone"));
+      EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
+          << "a second logon cut short left the install folder with nothing to finish it";
+    }
     if (k % 3 == 0) {
       DownloadAgain(false);
       EXPECT_FALSE(LogonCutBefore(0));

@@ -103,7 +103,7 @@ TEST_F(LinksTest, InstallFolderThatIsALinkIsNeitherWrittenThroughNorEmptied) {
     ASSERT_STARTED(uninstall);
     EXPECT_BOX(uninstall, kNotRemovedText, bench::BoxIcon::Warning);
     EXPECT_EQ(uninstall.exitCode, 1u);
-    Sleep(3000);  // a removal would have struck by now
+    bench::WaitForRemovalsToEnd();  // a removal would have struck by now
     ExpectUserFolderWhole(target, empty);
     EXPECT_TRUE(bench::IsFolder(InstallFolder())) << "the link is gone";
   }
@@ -137,7 +137,7 @@ TEST_F(LinksTest, LinkInTheProfileLeavesItsTargetWhole) {
     ASSERT_STARTED(outcome);
     EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
     EXPECT_EQ(outcome.exitCode, 1u);
-    Sleep(3000);  // a removal would have struck by now
+    bench::WaitForRemovalsToEnd();  // a removal would have struck by now
     ExpectUserFolderWhole(target, c.empty);
     ExpectInstallWhole();
     if (!profileLinked) {
@@ -170,7 +170,7 @@ TEST_F(LinksTest, LinkUnderTheProgramsNameIsNotLeftToTheInterpreter) {
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
   bench::CloseMessageBox(box.window);
   bench::RunOutcome outcome = bench::AnswerAndWait(run);
-  Sleep(3000);  // a removal would have struck by now
+  bench::WaitForRemovalsToEnd();  // a removal would have struck by now
   ExpectUserFolderWhole(target, false);
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
   EXPECT_EQ(outcome.exitCode, 1u);
@@ -234,7 +234,7 @@ TEST_F(LinksTest, ReadOnlyHardLinkInTheProfileKeepsItsAttribute) {
   EXPECT_EQ(GetFileAttributesW(outside.c_str()), attributes) << "the user's file lost its attribute";
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
   EXPECT_EQ(outcome.exitCode, 1u);
-  Sleep(3000);  // a removal would have struck by now
+  bench::WaitForRemovalsToEnd();  // a removal would have struck by now
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
       << "the removal began before it stopped";
   ExpectInstallWhole();

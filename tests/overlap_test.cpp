@@ -106,7 +106,7 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     EXPECT_EQ(bench::Narrow(installBox.text), kInstalledText);
     bench::CloseMessageBox(installBox.window);
     EXPECT_EQ(bench::WaitExit(install), 0u);
-    Sleep(5000);  // the uninstall's removal is long past
+    bench::WaitForRemovalsToEnd();  // the uninstall's removal is past
     ExpectInstalledFrom(download);
     bench::WaitForStarts(1);
     bench::ClearRecorderLog();
@@ -135,7 +135,7 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   EXPECT_STREQ(bench::IconName(warning.icon), bench::IconName(bench::BoxIcon::Warning));
   bench::CloseMessageBox(warning.window);
   EXPECT_EQ(bench::WaitExit(uninstall), 1u);
-  Sleep(3000);  // a removal would have struck by now
+  bench::WaitForRemovalsToEnd();  // a removal would have struck by now
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
@@ -164,7 +164,7 @@ TEST_F(OverlapTest, InstallThatTookNoLockKeepsTheFolder) {
   ASSERT_TRUE(DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str()));
   bench::CloseMessageBox(box.window);
   EXPECT_EQ(bench::WaitExit(uninstall), 0u);
-  Sleep(3000);
+  bench::WaitForRemovalsToEnd();
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
 }

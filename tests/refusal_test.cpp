@@ -70,7 +70,7 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
       bench::CloseMessageBox(second.window);
       EXPECT_EQ(bench::WaitExit(process), 1u);
     }
-    Sleep(2500);  // what a removal would have had
+    bench::WaitForRemovalsToEnd();  // what a removal would have had
     ExpectInstallWhole();
     ASSERT_TRUE(MoveFileW(kInterpreterAway, kInterpreter));
   }
@@ -124,7 +124,7 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       EXPECT_EQ(outcome.exitCode, 1u);
       ExpectNothingAtTheRoot();
       bench::SetShellFolder(c.value, folders.*c.folder);  // given again, as it was
-      Sleep(2500);
+      bench::WaitForRemovalsToEnd();
       EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
       ExpectInstallWhole();
     }

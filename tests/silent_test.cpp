@@ -109,7 +109,7 @@ TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
     bench::RunOutcome outcome = bench::RunUnattended(QuietUninstallString());
     ExpectNoWindow(outcome);
     EXPECT_EQ(outcome.exitCode, 1u);
-    Sleep(3000);  // a removal would have struck by now
+    bench::WaitForRemovalsToEnd();  // a removal would have struck by now
     EXPECT_TRUE(bench::Exists(DesktopShortcut()));
     EXPECT_TRUE(bench::Exists(StartMenuShortcut()));
     EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);

@@ -115,4 +115,21 @@ TEST_F(StartTest, DISABLED_RefusedEveryTimeIsTheBenchsFault) {
   EXPECT_FALSE(process.started);
 }
 
+// The wait for an uninstall's removal lasts while its interpreter runs, and
+// what it runs: a stand-in started as the program starts it (hidden, the
+// delay's timeout under cmd) has ended when the wait returns, its delay past.
+TEST_F(StartTest, RemovalsAreWaitedForWhileTheirInterpreterRuns) {
+  wchar_t system[MAX_PATH];
+  ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+  std::wstring command = std::wstring(L"cmd /d /c ") + system + L"\\timeout.exe /t " +
+                         std::to_wstring(RemovalDelaySeconds);
+  DWORD started = GetTickCount();
+  bench::Process interpreter =
+      bench::Start(command, nullptr, CREATE_NO_WINDOW, (std::wstring(system) + L"\\cmd.exe").c_str());
+  ASSERT_STARTED(interpreter);
+  bench::WaitForRemovalsToEnd();
+  EXPECT_GE(GetTickCount() - started, bench::kRemovalDelayMs * 9 / 10);
+  EXPECT_NE(bench::WaitExit(interpreter, 0), STILL_ACTIVE) << "the wait ended while cmd ran";
+}
+
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 
 class UninstallTest : public BenchTest {
  protected:
-  // Runs commandLine, answers its message at once, and gives the removal its
-  // two seconds and a margin.
+  // Runs commandLine, answers its message at once, and waits, bounded, for
+  // the install folder to go.
   void Uninstall(const std::wstring& commandLine, const wchar_t* folder = nullptr) {
     bench::RunOutcome outcome = bench::Run(commandLine, folder);
     ASSERT_STARTED(outcome);
@@ -48,15 +48,15 @@ TEST_F(UninstallTest, NothingInstalledDeletesNothing) {
   bench::WriteBytes(folders.localAppData + L"\\settings.ini", "mine");
   std::wstring download = Download();
   Uninstall(bench::QuotedProgram(download, L"/uninstall"));
-  Sleep(2500);
+  bench::WaitForRemovalsToEnd();
   EXPECT_EQ(bench::ReadBytes(folders.desktop + L"\\notes.txt"), "mine");
   EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\Other.lnk"), "mine");
   EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\settings.ini"), "mine");
   EXPECT_TRUE(bench::Exists(download));
 }
 
-// The message is read first; the folder goes about two seconds after it is
-// closed, when the program has ended and no longer holds its own file.
+// The message is read first; the folder goes the removal's delay after it
+// is closed, when the program has ended and no longer holds its own file.
 TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   InstallWithProfile();
   std::wstring command = UninstallString();
@@ -69,7 +69,7 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   EXPECT_FALSE(bench::Exists(DesktopShortcut()));
   EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
   EXPECT_FALSE(bench::UninstallKeyExists());
-  Sleep(4000);  // a user reading the message
+  Sleep(bench::kRemovalDelayMs + 2000);  // a user reading the message past the delay
   EXPECT_TRUE(bench::Exists(InstalledProgram()));
   EXPECT_TRUE(bench::Exists(InstallFolder() + L"\\profile\\Default\\History"));
 
@@ -77,8 +77,8 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   bench::CloseMessageBox(box.window);
   DWORD closed = GetTickCount();
   EXPECT_EQ(bench::WaitExit(process), 0u);
-  Sleep(1000);
-  EXPECT_TRUE(bench::Exists(InstallFolder())) << "removed before the two seconds were over";
+  Sleep(bench::kRemovalDelayMs / 2);
+  EXPECT_TRUE(bench::Exists(InstallFolder())) << "removed before the delay was over";
   // Nothing shows while the removal waits: no console window of cmd.
   std::wstring shown;
   while (bench::Exists(InstallFolder()) && GetTickCount() - closed < bench::kPatienceMs) {
@@ -90,8 +90,8 @@ TEST_F(UninstallTest, FolderGoesOnlyAfterTheMessageIsClosed) {
   EXPECT_EQ(bench::Narrow(shown), "") << "a window showed during the removal";
   EXPECT_FALSE(bench::Exists(InstallFolder())) << "the install folder stayed";
   DWORD took = GetTickCount() - closed;
-  EXPECT_GE(took, 1800u);
-  EXPECT_LE(took, 10000u);
+  EXPECT_GE(took, bench::kRemovalDelayMs * 9 / 10);
+  EXPECT_LE(took, bench::kRemovalDelayMs + 8000);
   ExpectNothingLeft();
   EXPECT_TRUE(bench::RecordedStarts().empty()) << "an uninstall opened the app";
 }
@@ -168,7 +168,7 @@ TEST_F(UninstallTest, InstallFolderThatDoesNotFitRemovesNothing) {
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(outcome.exitCode, 0u);
-  Sleep(3500);
+  bench::WaitForRemovalsToEnd();
   EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\my file.txt"), "user data");
   EXPECT_EQ(bench::ReadBytes(folders.localAppData + L"\\" + cut + L"\\more.txt"), "user data");
 }
@@ -251,7 +251,7 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
     bench::RunOutcome outcome = bench::AnswerAndWait(run);
     EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
     EXPECT_EQ(outcome.exitCode, 1u);
-    Sleep(3000);  // a removal would have struck by now
+    bench::WaitForRemovalsToEnd();  // a removal would have struck by now
     EXPECT_TRUE(bench::Exists(InstalledProgram()));
     EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
     EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
@@ -302,7 +302,7 @@ TEST_F(UninstallTest, RemovalStoppedHalfWaySaysItCouldNotBeRemoved) {
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
   EXPECT_EQ(outcome.exitCode, 1u);
-  Sleep(3000);  // a removal would have struck by now
+  bench::WaitForRemovalsToEnd();  // a removal would have struck by now
   ExpectInstallWhole();
   CloseHandle(holder);
   Uninstall(UninstallString());
@@ -331,7 +331,7 @@ TEST_F(UninstallTest, FolderThatCannotGoStopsItBeforeAnythingGoes) {
   EXPECT_EQ(outcome.exitCode, 1u);
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
       << "the removal began before it stopped";
-  Sleep(3000);  // a removal would have struck by now
+  bench::WaitForRemovalsToEnd();  // a removal would have struck by now
   ExpectInstallWhole();
 }
 
@@ -485,7 +485,7 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
 }
 
 // The list's command run again at once, while the first removal still waits
-// its two seconds, its message read for three: the first removal's
+// its delay, its message read for a second longer: the first removal's
 // interpreter comes while the second run holds the program, and takes the
 // mark. The second run lets it pass first, then removes it all itself.
 TEST_F(UninstallTest, SecondUninstallAtOnceStillRemovesIt) {
@@ -500,7 +500,7 @@ TEST_F(UninstallTest, SecondUninstallAtOnceStillRemovesIt) {
   bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, second.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
-  Sleep(3000);  // a user reading the message
+  Sleep(bench::kRemovalDelayMs + 1000);  // a user reading the message past the delay
   bench::CloseMessageBox(box.window);
   EXPECT_EQ(bench::WaitExit(second), 0u);
   EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
@@ -517,9 +517,9 @@ TEST_F(UninstallTest, LockFileThatNobodyHoldsDoesNotStopIt) {
 }
 
 // The download run again at once, while the removal still waits its turn,
-// its message read at once or for longer than the removal's two seconds.
+// its message read at once or for longer than the removal's delay.
 TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
-  for (DWORD readingMs : {0u, 3000u}) {
+  for (DWORD readingMs : {DWORD{0}, bench::kRemovalDelayMs + 1000}) {
     SCOPED_TRACE("the install's message read for " + std::to_string(readingMs) + " ms");
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
@@ -536,7 +536,7 @@ TEST_F(UninstallTest, InstallRightAfterAnUninstallIsKept) {
     Sleep(readingMs);
     bench::CloseMessageBox(box.window);
     EXPECT_EQ(bench::WaitExit(install), 0u);
-    Sleep(5000);
+    bench::WaitForRemovalsToEnd();
     EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(download))
         << "the earlier uninstall removed the new install";
     EXPECT_TRUE(bench::Exists(DesktopShortcut()));
@@ -624,7 +624,7 @@ TEST_F(UninstallTest, FileInTheInstallFoldersPlaceIsKept) {
   bench::RunOutcome outcome = bench::Run(bench::QuotedProgram(Download(), L"/uninstall"));
   ASSERT_STARTED(outcome);
   EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
-  Sleep(3500);
+  bench::WaitForRemovalsToEnd();
   EXPECT_EQ(bench::ReadBytes(InstallFolder()), "user file");
 }
 

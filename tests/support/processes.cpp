@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <iostream>
 
@@ -82,6 +84,39 @@ DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs) {
   CloseHandle(process.hThread);
   process.hProcess = process.hThread = nullptr;
   return code;
+}
+
+namespace {
+
+bool RemovalRunning() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    ADD_FAILURE() << "The bench could not list its processes: " << ErrorText(GetLastError());
+    return false;
+  }
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  bool running = false;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
+       more = Process32NextW(snapshot, &entry))
+    running = lstrcmpiW(entry.szExeFile, L"cmd.exe") == 0 ||
+              lstrcmpiW(entry.szExeFile, L"timeout.exe") == 0;
+  CloseHandle(snapshot);
+  return running;
+}
+
+}  // namespace
+
+void WaitForRemovalsToEnd() {
+  DWORD start = GetTickCount();
+  while (RemovalRunning()) {
+    if (GetTickCount() - start > kRemovalDelayMs + kPatienceMs) {
+      ADD_FAILURE() << "An uninstall's interpreter still runs " << kRemovalDelayMs + kPatienceMs
+                    << " ms later";
+      return;
+    }
+    Sleep(20);
+  }
 }
 
 std::wstring QuotedProgram(const std::wstring& program, const std::wstring& tail) {

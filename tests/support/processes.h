@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../../src/deferred_removal.h"
+
 namespace bench {
 
 // The built program under test (BENCH_PROGRAM), as a Windows path.
@@ -21,6 +23,16 @@ std::wstring DriveCOnUnix();
 // How long a wait for something that is to come goes on: far beyond what a
 // slow, busy machine needs, since each wait ends as soon as it comes.
 constexpr DWORD kPatienceMs = 60000;
+
+// The delay an uninstall's interpreter waits before it removes the install
+// folder: the program's own constant.
+constexpr DWORD kRemovalDelayMs = RemovalDelaySeconds * 1000;
+
+// Waits until every removal an uninstall handed over has run: no interpreter
+// (cmd.exe) and nothing it runs (timeout.exe) is left on the bench. Past it,
+// a removal that was to strike has struck, however slow the machine; one that
+// still runs kRemovalDelayMs + kPatienceMs after the call fails the test.
+void WaitForRemovalsToEnd();
 
 // A process the bench started, or why it could not start it: started is
 // false and startError is CreateProcessW's last error when every try was
