@@ -159,7 +159,7 @@ TEST_F(SpellingTest, UninstallWhileTheAppIsOpenRemovesNothing) {
     else
       EXPECT_BOX(outcome, kStillOpenText, bench::BoxIcon::Warning);
     EXPECT_EQ(outcome.exitCode, 1u);
-    Sleep(3000);  // a removal would have struck by now
+    bench::WaitForRemovalsToEnd();
     EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\Cookies"), "cookies");
     ExpectInstallWhole();
     CloseHandle(browser);
@@ -186,7 +186,7 @@ TEST_F(SpellingTest, UninstallOfADeepProfileRemovesItAll) {
       ASSERT_STARTED(outcome);
       EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
       EXPECT_EQ(outcome.exitCode, 1u);
-      Sleep(3000);  // a removal would have struck by now
+      bench::WaitForRemovalsToEnd();
       EXPECT_EQ(bench::ReadBytes(deep + L"\\the-real-index"), "index");
       ExpectInstallWhole();
     } else {
