@@ -67,9 +67,3 @@ bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& un
          FormatBounded(quietUninstallCommand, CommandCapacity,
                        InstallLayout::QuietUninstallCommandFormat, uninstallCommand) >= 0;
 }
-
-bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {
-  if (path[0] == L'\\' && path[1] == L'\\')
-    return FormatBounded(longPath, LongPathCapacity, L"\\\\?\\UNC%s", path + 1) >= 0;
-  return FormatBounded(longPath, LongPathCapacity, L"\\\\?\\%s", path) >= 0;
-}

@@ -113,7 +113,3 @@ bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& un
 
 // One of the InstallLayout formats over a path composed before (base).
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);
-
-// path in the form that reaches past 259 characters: "\\?\" before a drive
-// path, "\\?\UNC" in place of the first backslash of a share's path.
-bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath);
