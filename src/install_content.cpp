@@ -128,19 +128,22 @@ static bool TakeEntry(HANDLE entry, DWORD listedAttributes, const LARGE_INTEGER*
   return taken;
 }
 
+// Opens path as itself, never what a link points to (but on Wine).
+__attribute__((noinline)) static HANDLE OpenAt(const wchar_t* path, DWORD access, DWORD share) {
+  return CreateFileW(path, access, share, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 HANDLE HoldInstallFolder(const wchar_t* installFolder) {
-  HANDLE folder = CreateFileW(installFolder, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE folder = OpenAt(installFolder, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (IsHeldAt(folder, installFolder)) return folder;
   CloseHandle(folder);
   return INVALID_HANDLE_VALUE;
 }
 
 bool IsHeldAt(HANDLE folder, const wchar_t* path) {
-  HANDLE there = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS, nullptr,
-                             OPEN_EXISTING,
-                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE there = OpenAt(path, FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS);
   LONGLONG id = IdOf(there);
   CloseHandle(there);
   // Wine opens a Unix link's target whatever the flags; only the path's own
@@ -223,9 +226,7 @@ bool IsLink(const wchar_t* path) {
 }
 
 bool RemoveLink(const wchar_t* path) {
-  HANDLE link = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS, nullptr,
-                            OPEN_EXISTING,
-                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE link = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS);
   bool removed = link != INVALID_HANDLE_VALUE &&
                  TakeEntry(link, FILE_ATTRIBUTE_REPARSE_POINT, nullptr, Walk::Remove);
   CloseHandle(link);
