@@ -194,14 +194,13 @@ static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned d
     HANDLE entry = OpenInFolder(folder, name, listed.nameBytes, isFolder);
     if (entry == INVALID_HANDLE_VALUE) return false;
     // The check needs no file's id: it changes nothing, and enters no
-    // folder it has not made sure of. A read-only folder cannot be deleted
-    // either; no folder has a second name.
+    // folder it has not made sure of. A folder is deleted once it is empty,
+    // its read-only attribute cleared as a file's (no folder has a second
+    // name).
     bool taken =
         isFolder ? TakeEntry(entry, attributes, &listed.id, Walk::Check) &&
                        WalkFolder(entry, walk, listed, depth + 1) &&
-                       (walk == Walk::Check ||
-                        TakeEntry(entry, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY,
-                                  nullptr, walk))
+                       (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
                  : TakeEntry(entry, attributes, walk == Walk::Remove ? &listed.id : nullptr, walk);
     // Closing a handle keeps the error that stopped the walk.
     CloseHandle(entry);
