@@ -75,8 +75,10 @@ static DWORD AttributesOf(HANDLE entry) {
 
 // Opens name in folder, through the folder's handle, as itself, never what a
 // link points to, for deletion (a folder for listing too, and without delete
-// sharing: it cannot be moved away while it is walked).
-static HANDLE OpenInFolder(HANDLE folder, const wchar_t* name, ULONG nameBytes, bool isFolder) {
+// sharing: it cannot be moved away while it is walked). options: the open's
+// own (FILE_DELETE_ON_CLOSE: deleted when closed, in the one open).
+static HANDLE OpenInFolder(HANDLE folder, const wchar_t* name, ULONG nameBytes, bool isFolder,
+                           ULONG options) {
   UNICODE_STRING text = {static_cast<USHORT>(nameBytes), static_cast<USHORT>(nameBytes),
                          const_cast<wchar_t*>(name)};
   OBJECT_ATTRIBUTES place = {};
@@ -88,7 +90,7 @@ static HANDLE OpenInFolder(HANDLE folder, const wchar_t* name, ULONG nameBytes, 
   NTSTATUS status = NtOpenFile(
       &entry, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
       &place, &io, isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS,
-      FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT);
+      FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | options);
   if (status >= 0) return entry;
   // The app's browser holds files: a folder held (another process's
   // current folder) is no open app.
@@ -152,8 +154,11 @@ bool IsHeldAt(HANDLE folder, const wchar_t* path) {
 }
 
 bool AppHoldsItsLockFile(HANDLE installFolder) {
+  // Its path below the install folder, without the separator before it and the NUL after it.
   const wchar_t* lockFile = InstallLayout::LockFileBelowInstallFolder + 1;
-  HANDLE entry = OpenInFolder(installFolder, lockFile, TextLength(lockFile) * sizeof(wchar_t), false);
+  HANDLE entry = OpenInFolder(installFolder, lockFile,
+                              sizeof(InstallLayout::LockFileBelowInstallFolder) - 2 * sizeof(wchar_t),
+                              false, 0);
   CloseHandle(entry);
   return entry == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
 }
@@ -191,17 +196,24 @@ static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned d
       return false;
     }
     bool isFolder = kind == FILE_ATTRIBUTE_DIRECTORY;
-    HANDLE entry = OpenInFolder(folder, name, listed.nameBytes, isFolder);
+    // A plain file, listed neither a link nor read-only, is removed in its
+    // open, as the platform's own deletion does: nothing to look at first.
+    bool plainFile = walk == Walk::Remove &&
+                     !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                     FILE_ATTRIBUTE_READONLY));
+    HANDLE entry = OpenInFolder(folder, name, listed.nameBytes, isFolder,
+                                plainFile ? FILE_DELETE_ON_CLOSE : 0);
     if (entry == INVALID_HANDLE_VALUE) return false;
-    // The check needs no file's id: it changes nothing, and enters no
-    // folder it has not made sure of. A folder is deleted once it is empty,
-    // its read-only attribute cleared as a file's (no folder has a second
-    // name).
-    bool taken =
-        isFolder ? TakeEntry(entry, attributes, &listed.id, Walk::Check) &&
-                       WalkFolder(entry, walk, listed, depth + 1) &&
-                       (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
-                 : TakeEntry(entry, attributes, walk == Walk::Remove ? &listed.id : nullptr, walk);
+    // A folder is entered only once it is the one listed (its id: a folder
+    // swapped since is left), and deleted once it is empty, its read-only
+    // attribute cleared as a file's (no folder has a second name). A file
+    // is not asked for its id: a link swapped in is opened as itself, or
+    // (Wine) as its target, whose deletion at the name's path takes the
+    // link's name.
+    bool taken = isFolder ? TakeEntry(entry, attributes, &listed.id, Walk::Check) &&
+                                WalkFolder(entry, walk, listed, depth + 1) &&
+                                (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
+                          : plainFile || TakeEntry(entry, attributes, nullptr, walk);
     // Closing a handle keeps the error that stopped the walk.
     CloseHandle(entry);
     if (!taken) return false;
