@@ -168,8 +168,9 @@ bool AppHoldsItsLockFile(HANDLE installFolder) {
 // a time (the listing goes on where it was once a subfolder is done, so each
 // folder is listed once, whatever it holds) and deleted (on Walk::Remove)
 // once it is empty. No path is composed: each entry is opened through its
-// folder's handle, by the name the listing gave, and is the entry listed (its
-// id), however the folders above are moved meanwhile. listed is one buffer
+// folder's handle, by the name the listing gave, however the folders above
+// are moved meanwhile, and a folder is entered only when it is the one
+// listed (its id). listed is one buffer
 // for every level. Walk::LeftToInterpreter stops at anything in the install
 // folder but the two names left to the interpreter.
 static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned depth) {

@@ -8,8 +8,8 @@
 // interpreter removes (the installed program, which may be the running
 // program, and the removal mark; plain files of those names only), and enter
 // no link: a link is removed as itself, and stops the walk where the platform
-// would reach through it; so does an entry that is no longer the one listed
-// (a folder swapped for a link meanwhile). A read-only file with a name
+// would reach through it; so does a folder that is no longer the one listed
+// (swapped for a link meanwhile). A read-only file with a name
 // elsewhere too (a hard link) stops it as well: its attribute is not the
 // program's to change. Each walk lists each folder once, however deep.
 #pragma once
