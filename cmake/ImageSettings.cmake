@@ -63,6 +63,10 @@ target_link_options(image_settings INTERFACE
   -Wl,--gc-sections
   -Wl,--dynamicbase,--high-entropy-va,--nxcompat,--tsaware
   -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
+  # The uninstall's walk takes a frame of the stack per level of folders, as
+  # deep as the longest path goes (install_content.cpp): reserved, not
+  # committed until used.
+  -Wl,--stack,0x800000
   -Wl,--no-insert-timestamp)
 
 # For the stand-ins that keep a C runtime.
@@ -71,7 +75,7 @@ target_link_options(image_runtime INTERFACE ${ucrt_link})
 
 add_library(image_without_runtime INTERFACE)
 target_link_libraries(image_without_runtime INTERFACE
-  image_settings kernel32 user32 advapi32 shell32 ole32 uuid)
+  image_settings kernel32 user32 advapi32 shell32 ole32 ntdll uuid)
 # -u: a root of --gc-sections; nothing in the code refers to the structure.
 target_link_options(image_without_runtime INTERFACE
   -nostdlib -nostartfiles -Wl,-e,Start -Wl,-u,_load_config_used)

@@ -4,9 +4,17 @@
 # either), and for the record against the same program with the C runtime's
 # start-up, on the Wine bench. Not part of the test run. Usage: sh scripts/benchmark.sh [runs] [preset]
 # (runs: at least 20, default 21; preset: default, the release's toolchain, or clang)
+# The uninstall's walk of other builds (Unix paths of their programs) and of this build, last:
+#   sh scripts/benchmark.sh --walks ROUNDS SHAPE PROGRAM...  (SHAPE: subfolders500, subfolders2000, realistic)
 set -eu
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+walks=""
+if [ "${1:-}" = "--walks" ]; then
+  walks="$2 $3"
+  shift 3
+  set -- 21 default "$@"
+fi
 runs="${1:-21}"
 preset="${2:-default}"
 case "$preset" in
@@ -23,5 +31,11 @@ sha256sum "$build/VelmarinthQuorv.exe"
 # On a bench of its own, a copy of the tree's template (build/benches/benchmark,
 # kept if the run fails), as each test runs.
 sh tests/bench/start --at-rest "$build/bench" "$build/tests/timeout.exe" "$build/tests/recorder.exe"
+if [ -n "$walks" ]; then
+  shift 2
+  # shellcheck disable=SC2086 # rounds and shape, two words
+  exec env BENCH_NAME=benchmark sh tests/bench/wine-run --copy-of "$build/bench" "$build/benches" \
+    "$build/tests/benchmark.exe" --walks $walks "$@" "$build/VelmarinthQuorv.exe"
+fi
 BENCH_NAME=benchmark sh tests/bench/wine-run --copy-of "$build/bench" "$build/benches" \
   "$build/tests/benchmark.exe" "$build/tests/baseline.exe" "$build/tests/baseline_with_runtime.exe" "$runs"

@@ -2,14 +2,52 @@
 #include "install_content.h"
 
 #include <windows.h>
+#define NtOpenFile NtOpenFileAsDeclaredThere
+#define NtQueryInformationFile NtQueryInformationFileAsDeclaredThere
+#include <winternl.h>
+#undef NtOpenFile
+#undef NtQueryInformationFile
 
 #include "layout.h"
 
-// One open listing per level of the tree: each level adds a separator and a
-// name to a path of at most LongPathCapacity characters.
-enum : unsigned { ListingCapacity = LongPathCapacity / 2 };
+enum : NTSTATUS {
+  StatusNoMoreFiles = static_cast<NTSTATUS>(0x80000006),
+  StatusSharingViolation = static_cast<NTSTATUS>(0xC0000043)
+};
 
-enum class Walk { Check, Remove };
+// The file system's own calls: Win32 has no open relative to a folder's
+// handle, and lists a folder only by its path.
+extern "C" {
+__declspec(dllimport) NTSTATUS NTAPI NtOpenFile(HANDLE* entry, ACCESS_MASK access,
+                                                OBJECT_ATTRIBUTES* place, IO_STATUS_BLOCK* io,
+                                                ULONG share, ULONG options);
+__declspec(dllimport) NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE folder, HANDLE event, void* apc,
+                                                          void* apcContext, IO_STATUS_BLOCK* io,
+                                                          void* information, ULONG size,
+                                                          FILE_INFORMATION_CLASS kind,
+                                                          BOOLEAN singleEntry, UNICODE_STRING* mask,
+                                                          BOOLEAN restartScan);
+__declspec(dllimport) NTSTATUS NTAPI NtQueryInformationFile(HANDLE entry, IO_STATUS_BLOCK* io,
+                                                            void* information, ULONG size,
+                                                            FILE_INFORMATION_CLASS kind);
+}
+
+// Levels of folders below the install folder, as deep as a path of at most
+// LongPathCapacity characters goes: each level adds a separator and a name.
+// Each is a frame of the walk on the stack (the image reserves room for them).
+enum : unsigned { FolderCapacity = LongPathCapacity / 2, NameCapacity = 256 };
+
+// One entry of a listing, its name of at most NameCapacity - 1 characters.
+struct ListedEntry {
+  ULONG nextEntryOffset, fileIndex;
+  LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime, endOfFile,
+      allocationSize;
+  ULONG attributes, nameBytes, eaSize;
+  LARGE_INTEGER id;
+  wchar_t name[NameCapacity];
+};
+
+enum class Walk { Check, Remove, LeftToInterpreter };
 
 static bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
@@ -20,136 +58,178 @@ static bool IsLeftToInterpreter(const wchar_t* name) {
          IsSameFileName(name, InstallLayout::RemovalMarkName);
 }
 
-// Opens path as itself, never what a link points to, for deletion, and on
-// Walk::Remove deletes it. listedAttributes are the listing's. Left alone,
-// with ERROR_ACCESS_DENIED: an entry listed as a link that opens as something
+static bool Query(HANDLE entry, void* information, ULONG size, FILE_INFORMATION_CLASS kind) {
+  IO_STATUS_BLOCK io;
+  return NtQueryInformationFile(entry, &io, information, size, kind) >= 0;
+}
+
+static LONGLONG IdOf(HANDLE entry) {
+  FILE_INTERNAL_INFORMATION id;
+  return Query(entry, &id, sizeof(id), FileInternalInformation) ? id.IndexNumber.QuadPart : -1;
+}
+
+static DWORD AttributesOf(HANDLE entry) {
+  FILE_BASIC_INFORMATION basic;
+  return Query(entry, &basic, sizeof(basic), FileBasicInformation) ? basic.FileAttributes : 0;
+}
+
+// Opens name in folder, through the folder's handle, as itself, never what a
+// link points to, for deletion (a folder for listing too, and without delete
+// sharing: it cannot be moved away while it is walked). options: the open's
+// own (FILE_DELETE_ON_CLOSE: deleted when closed, in the one open).
+static HANDLE OpenInFolder(HANDLE folder, const wchar_t* name, ULONG nameBytes, bool isFolder,
+                           ULONG options) {
+  UNICODE_STRING text = {static_cast<USHORT>(nameBytes), static_cast<USHORT>(nameBytes),
+                         const_cast<wchar_t*>(name)};
+  OBJECT_ATTRIBUTES place = {};
+  place.Length = sizeof(place);
+  place.RootDirectory = folder;
+  place.ObjectName = &text;
+  IO_STATUS_BLOCK io;
+  HANDLE entry;
+  NTSTATUS status = NtOpenFile(
+      &entry, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+      &place, &io, isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS,
+      FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | options);
+  if (status >= 0) return entry;
+  // The app's browser holds files: a folder held (another process's
+  // current folder) is no open app.
+  SetLastError(status == StatusSharingViolation && !isFolder ? ERROR_SHARING_VIOLATION
+                                                               : ERROR_ACCESS_DENIED);
+  return INVALID_HANDLE_VALUE;
+}
+
+// Whether the opened entry is the listed one, and on Walk::Remove deletes it.
+// Left alone, with ERROR_ACCESS_DENIED: an entry that is no longer the one
+// listed (swapped since), an entry listed as a link that opens as something
 // else (Wine opens a Unix link's target whatever the flags), and a read-only
 // file with a name elsewhere too (a hard link), whose attribute is that other
-// name's as well.
-static bool TakeEntry(const wchar_t* path, DWORD listedAttributes, Walk walk) {
-  HANDLE entry = CreateFileW(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING,
-                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                             nullptr);
-  if (entry == INVALID_HANDLE_VALUE) {
-    // The app's browser holds files: a folder held (another process's
-    // current folder) is no open app.
-    if (listedAttributes & FILE_ATTRIBUTE_DIRECTORY) SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  BY_HANDLE_FILE_INFORMATION found;
-  bool taken = GetFileInformationByHandle(entry, &found);
-  DWORD attributes = found.dwFileAttributes;
-  if (taken && (((attributes ^ listedAttributes) & FILE_ATTRIBUTE_REPARSE_POINT) ||
-                ((attributes & FILE_ATTRIBUTE_READONLY) && found.nNumberOfLinks > 1))) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    taken = false;
-  }
+// name's as well. listedId is looked at where it is given.
+static bool TakeEntry(HANDLE entry, DWORD listedAttributes, const LARGE_INTEGER* listedId,
+                      Walk walk) {
+  FILE_STANDARD_INFORMATION standard;
+  bool taken = !listedId || IdOf(entry) == listedId->QuadPart;
+  if (taken && (listedAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    taken = AttributesOf(entry) & FILE_ATTRIBUTE_REPARSE_POINT;
+  if (taken && (listedAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ==
+                   FILE_ATTRIBUTE_READONLY)
+    taken = Query(entry, &standard, sizeof(standard), FileStandardInformation) &&
+            standard.NumberOfLinks == 1;
+  if (!taken) SetLastError(ERROR_ACCESS_DENIED);
   if (taken && walk == Walk::Remove) {
     // A read-only entry cannot be deleted. Nothing else shares its
     // attributes, and the others no longer matter.
     FILE_BASIC_INFO basic = {};
     basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
+    if (listedAttributes & FILE_ATTRIBUTE_READONLY)
       SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof(basic));
     FILE_DISPOSITION_INFO disposition = {TRUE};
     taken = SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
                                        sizeof(disposition));
   }
-  CloseHandle(entry);
   return taken;
 }
 
-bool AppHoldsItsLockFile(const wchar_t* installFolder) {
-  LongPathBuffer lockFile;
-  if (!ComposeLongPath(installFolder, lockFile)) return false;
-  size_t length = TextLength(lockFile);
-  if (FormatBounded(lockFile + length, LongPathCapacity - length,
-                    InstallLayout::LockFileBelowInstallFolder) < 0)
-    return false;
-  return !TakeEntry(lockFile, 0, Walk::Check) && GetLastError() == ERROR_SHARING_VIOLATION;
+// Opens path as itself, never what a link points to (but on Wine).
+__attribute__((noinline)) static HANDLE OpenAt(const wchar_t* path, DWORD access, DWORD share) {
+  return CreateFileW(path, access, share, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// Lets go of the listings of the levels above depth; gives false, with the
-// error that stopped the walk.
-static bool CloseListings(const HANDLE* listings, unsigned depth) {
-  DWORD error = GetLastError();
-  for (unsigned level = 0; level < depth; ++level) FindClose(listings[level]);
-  SetLastError(error);
-  return false;
+HANDLE HoldInstallFolder(const wchar_t* installFolder) {
+  HANDLE folder = OpenAt(installFolder, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (IsHeldAt(folder, installFolder)) return folder;
+  CloseHandle(folder);
+  return INVALID_HANDLE_VALUE;
 }
 
-// Depth first, in place: path grows by one name to go down and loses it to
-// come back up. The listing of each level above stays open meanwhile and goes
-// on where it was, so each folder is listed once, whatever it holds (the
-// platform re-reads a whole folder at each FindFirstFileW). The removing walk
-// deletes entries of a folder whose listing is open; the listing goes on
-// over the rest.
-static bool WalkInstallContent(const wchar_t* installFolder, Walk walk) {
-  LongPathBuffer path;
-  if (!ComposeLongPath(installFolder, path)) return false;
-  HANDLE listings[ListingCapacity];
-  size_t length = TextLength(path);
-  unsigned depth = 0;
-  bool listed = false;
-  for (;;) {
-    HANDLE& listing = listings[depth];
-    WIN32_FIND_DATAW found;
-    bool more, goingDown = false;
-    if (listed) {
-      more = FindNextFileW(listing, &found);
-    } else {
-      if (FormatBounded(path + length, LongPathCapacity - length, L"\\*") < 0)
-        return CloseListings(listings, depth);
-      listing = FindFirstFileW(path, &found);
-      path[length] = L'\0';
-      if (listing == INVALID_HANDLE_VALUE) return depth == 0 || CloseListings(listings, depth);
-      more = true;
+bool IsHeldAt(HANDLE folder, const wchar_t* path) {
+  HANDLE there = OpenAt(path, FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS);
+  LONGLONG id = IdOf(there);
+  CloseHandle(there);
+  // Wine opens a Unix link's target whatever the flags; only the path's own
+  // attributes show the link.
+  return id != -1 && id == IdOf(folder) && !IsLink(path);
+}
+
+bool AppHoldsItsLockFile(HANDLE installFolder) {
+  // Its path below the install folder, without the separator before it and the NUL after it.
+  const wchar_t* lockFile = InstallLayout::LockFileBelowInstallFolder + 1;
+  HANDLE entry = OpenInFolder(installFolder, lockFile,
+                              sizeof(InstallLayout::LockFileBelowInstallFolder) - 2 * sizeof(wchar_t),
+                              false, 0);
+  CloseHandle(entry);
+  return entry == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Walks folder's content depth first, at depth below the install folder:
+// each folder held while it is walked, listed through its handle one entry at
+// a time (the listing goes on where it was once a subfolder is done, so each
+// folder is listed once, whatever it holds) and deleted (on Walk::Remove)
+// once it is empty. No path is composed: each entry is opened through its
+// folder's handle, by the name the listing gave, however the folders above
+// are moved meanwhile, and a folder is entered only when it is the one
+// listed (its id). listed is one buffer
+// for every level. Walk::LeftToInterpreter stops at anything in the install
+// folder but the two names left to the interpreter.
+static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned depth) {
+  for (BOOLEAN restart = TRUE;; restart = FALSE) {
+    IO_STATUS_BLOCK io;
+    NTSTATUS status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, &listed,
+                                           sizeof(listed) - sizeof(wchar_t),
+                                           FileIdFullDirectoryInformation, TRUE, nullptr, restart);
+    if (status == StatusNoMoreFiles) return true;
+    if (status < 0 || depth == FolderCapacity) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
     }
-    for (; more; more = FindNextFileW(listing, &found)) {
-      const wchar_t* name = found.cFileName;
-      if (IsDotEntry(name)) continue;
-      DWORD attributes = found.dwFileAttributes;
-      // The interpreter is left plain files of those names only: what a
-      // folder or a link of such a name holds, it would take too.
-      if (depth == 0 &&
-          !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
-          IsLeftToInterpreter(name))
-        continue;
-      bool done = FormatBounded(path + length, LongPathCapacity - length, L"\\%s", name) >= 0;
-      if (done && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        goingDown = true;
-        break;
-      }
-      done = done && TakeEntry(path, attributes, walk);
-      path[length] = L'\0';
-      if (!done) return CloseListings(listings, depth + 1);
+    const wchar_t* name = listed.name;
+    listed.name[listed.nameBytes / sizeof(wchar_t)] = L'\0';
+    if (IsDotEntry(name)) continue;
+    DWORD attributes = listed.attributes;
+    DWORD kind = attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    // The interpreter is left plain files of those names only: what a
+    // folder or a link of such a name holds, it would take too.
+    if (depth == 0 && !kind && IsLeftToInterpreter(name)) continue;
+    if (walk == Walk::LeftToInterpreter) {
+      SetLastError(ERROR_DIR_NOT_EMPTY);
+      return false;
     }
-    if (goingDown) {
-      ++depth;
-      length += TextLength(path + length);
-      listed = false;
-      continue;
-    }
-    FindClose(listing);
-    if (depth == 0) return true;
-    if (!TakeEntry(path, FILE_ATTRIBUTE_DIRECTORY, walk)) return CloseListings(listings, depth);
-    wchar_t* separator = FindLast(path, L'\\');
-    --depth;
-    listed = true;
-    *separator = L'\0';
-    length = separator - path;
+    bool isFolder = kind == FILE_ATTRIBUTE_DIRECTORY;
+    // A plain file, listed neither a link nor read-only, is removed in its
+    // open, as the platform's own deletion does: nothing to look at first.
+    bool plainFile = walk == Walk::Remove &&
+                     !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                     FILE_ATTRIBUTE_READONLY));
+    HANDLE entry = OpenInFolder(folder, name, listed.nameBytes, isFolder,
+                                plainFile ? FILE_DELETE_ON_CLOSE : 0);
+    if (entry == INVALID_HANDLE_VALUE) return false;
+    // A folder is entered only once it is the one listed (its id: a folder
+    // swapped since is left), and deleted once it is empty, its read-only
+    // attribute cleared as a file's (no folder has a second name). A file
+    // is not asked for its id: a link swapped in is opened as itself, or
+    // (Wine) as its target, whose deletion at the name's path takes the
+    // link's name.
+    bool taken = isFolder ? TakeEntry(entry, attributes, &listed.id, Walk::Check) &&
+                                WalkFolder(entry, walk, listed, depth + 1) &&
+                                (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
+                          : plainFile || TakeEntry(entry, attributes, nullptr, walk);
+    // Closing a handle keeps the error that stopped the walk.
+    CloseHandle(entry);
+    if (!taken) return false;
   }
 }
 
-bool InstallContentCanGo(const wchar_t* installFolder) {
-  return WalkInstallContent(installFolder, Walk::Check);
+bool InstallContentCanGo(HANDLE installFolder) {
+  ListedEntry listed;
+  return WalkFolder(installFolder, Walk::Check, listed, 0);
 }
 
-bool RemoveInstallContent(const wchar_t* installFolder) {
-  return WalkInstallContent(installFolder, Walk::Remove);
+bool RemoveInstallContent(HANDLE installFolder) {
+  ListedEntry listed;
+  return WalkFolder(installFolder, Walk::Remove, listed, 0) &&
+         WalkFolder(installFolder, Walk::LeftToInterpreter, listed, 0);
 }
 
 bool IsLink(const wchar_t* path) {
@@ -158,5 +238,9 @@ bool IsLink(const wchar_t* path) {
 }
 
 bool RemoveLink(const wchar_t* path) {
-  return TakeEntry(path, FILE_ATTRIBUTE_REPARSE_POINT, Walk::Remove);
+  HANDLE link = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS);
+  bool removed = link != INVALID_HANDLE_VALUE &&
+                 TakeEntry(link, FILE_ATTRIBUTE_REPARSE_POINT, nullptr, Walk::Remove);
+  CloseHandle(link);
+  return removed;
 }

@@ -72,7 +72,3 @@ bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& un
   uninstallCommand[0] = quietUninstallCommand[0] = L'\0';
   return false;
 }
-
-bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath) {
-  return FormatBounded(longPath, LongPathCapacity, L"\\\\?\\%s", path) >= 0;
-}

@@ -107,6 +107,3 @@ bool ComposeUninstallCommands(const wchar_t* installedProgram, CommandBuffer& un
 // One of the InstallLayout formats over a place composed before (base): over
 // local app-data the install folder, over that the installed program, ...
 bool ComposeOver(const wchar_t* format, const wchar_t* base, PathBuffer& path);
-
-// A drive path in the form that reaches past 259 characters: "\\?\" before it.
-bool ComposeLongPath(const wchar_t* path, LongPathBuffer& longPath);

@@ -25,11 +25,13 @@ static ExitCode SayNotRemoved(bool silent) {
 
 // The install whole again, as the install writes it, and then no removal
 // left to come. A record that could not be written whole keeps the removal:
-// the next logon finishes what the user asked for.
+// the next logon finishes what the user asked for. A folder put in the held
+// one's place meanwhile keeps its file of the mark's name: it is not ours.
 static void PutInstallBack(const ShortcutFolders& shortcutFolders, const wchar_t* installFolder,
-                           const wchar_t* installedProgram, const wchar_t* removalMark) {
+                           const wchar_t* installedProgram, const wchar_t* removalMark,
+                           HANDLE heldFolder) {
   if (WriteInstallRecord(shortcutFolders, installedProgram, installFolder))
-    CancelRemoval(removalMark);
+    CancelRemoval(IsHeldAt(heldFolder, installFolder) ? removalMark : L"");
 }
 
 // What is left where no install folder of ours can be: the record alone.
@@ -60,9 +62,13 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
     return RemoveLink(installFolder) ? TakeRecordOnly(shortcutFolders, silent)
                                      : SayNotRemoved(silent);
   WaitForEarlierRemoval(removalMark);
+  // Held until the interpreter takes over, and walked through its handle:
+  // swapped for a link meanwhile, the folder the walks go into is still
+  // this one, and the hand-over below sees the swap.
+  HANDLE heldFolder = HoldInstallFolder(installFolder);
   // One file tells that the app is open, whatever the profile holds; the
   // whole folder is looked at once the message is closed.
-  if (AppHoldsItsLockFile(installFolder)) return SayStillOpen(silent);
+  if (AppHoldsItsLockFile(heldFolder)) return SayStillOpen(silent);
 
   // From here until the folder is gone a run cut short is finished at the
   // next logon (deferred_removal.h).
@@ -90,14 +96,15 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   // the uninstall can be run again once the app is closed. Anything else that
   // cannot go is no open app; a removal stopped half-way says the same. Either
   // way the install record is whole again, for the program that stays.
-  if (!InstallContentCanGo(installFolder) || !RemoveInstallContent(installFolder)) {
+  if (!InstallContentCanGo(heldFolder) || !RemoveInstallContent(heldFolder)) {
     bool appOpen = GetLastError() == ERROR_SHARING_VIOLATION;
-    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark);
+    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark, heldFolder);
     return appOpen ? SayStillOpen(silent) : SayNotRemoved(silent);
   }
-  // Handed over: from here the interpreter, or the next logon, finishes it.
-  if (!HandOverRemoval(localAppData)) {
-    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark);
+  // Handed over: from here the interpreter, or the next logon, finishes it,
+  // by the folder's path, once this process has let go of it.
+  if (!IsHeldAt(heldFolder, installFolder) || !HandOverRemoval(localAppData)) {
+    PutInstallBack(shortcutFolders, installFolder, installedProgram, removalMark, heldFolder);
     return SayNotRemoved(silent);
   }
   return ExitDone;

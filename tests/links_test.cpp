@@ -9,6 +9,7 @@
 #include "bench_test.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -52,9 +53,16 @@ class LinksTest : public BenchTest {
             {L"Sub\\deep.txt", "mine too"}};
   }
 
-  void ExpectUserFolderWhole(const std::wstring& folder, bool empty) {
+  // extraFiles: f0000 to f000<extraFiles - 1> ("mine") beside them; mark: an
+  // uninstall.mark ("mine") too.
+  void ExpectUserFolderWhole(const std::wstring& folder, bool empty, int extraFiles = 0,
+                             bool mark = false) {
     ASSERT_TRUE(bench::IsFolder(folder)) << "the user's folder is gone";
     std::vector<std::wstring> names;
+    for (int i = 0; i < extraFiles; ++i) names.push_back(L"f000" + std::to_wstring(i));
+    if (mark) names.push_back(L"uninstall.mark");
+    for (const std::wstring& name : names)
+      EXPECT_EQ(bench::ReadBytes(folder + L"\\" + name), "mine") << bench::Narrow(name);
     if (!empty)
       for (const auto& file : UserFiles()) {
         std::wstring top = file.first.substr(0, file.first.find(L'\\'));
@@ -238,6 +246,101 @@ TEST_F(LinksTest, ReadOnlyHardLinkInTheProfileKeepsItsAttribute) {
   EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited")
       << "the removal began before it stopped";
   ExpectInstallWhole();
+}
+
+// Folders of the profile swapped for a link to a folder of the user's and
+// back, again and again, from the Unix side (a process of the same user can
+// at any moment): while the removing walk goes (from its first deletion), and
+// from the start of the walks. The walks go on in the folder they hold, never
+// through the link: whichever way a run ends, the user's folder, which holds
+// the profile's own names too, is whole, and a run that stops puts the
+// install back. Twenty folders of 150 files each, so that the swaps land
+// mid-walk; the Unix side makes them.
+TEST_F(LinksTest, FolderSwappedForALinkDuringTheWalkIsNeverFollowed) {
+  const struct { const char* what; const wchar_t* when; } cases[] = {
+      {"swapped from the removal's first deletion", L"deleted"},
+      {"swapped from the start of the walks", L"now"},
+  };
+  for (const auto& c : cases)
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(std::string(c.what) + ", run " + std::to_string(run));
+      UseLocalAppData(L"");
+      InstallWithProfile();
+      std::wstring target = UserFolder(false);
+      for (int i = 0; i < 10; ++i) bench::WriteBytes(target + L"\\f000" + std::to_wstring(i), "mine");
+      std::wstring parent = InstallFolder() + L"\\profile\\Default\\Cache";
+      bench::MakeFolders(parent);
+      bench::RunUnixHelper(L"swap-folders", L"make " + bench::QuotedUnixPath(parent) + L" 20 150",
+                           CaseFolder() + L"\\made");
+      std::wstring stop = CaseFolder() + L"\\stop";
+      DeleteFileW(stop.c_str());
+      DeleteFileW((stop + L".ended").c_str());
+
+      bench::Process uninstall = bench::Start(UninstallString());
+      ASSERT_STARTED(uninstall);
+      bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
+      ASSERT_NE(box.window, nullptr);
+      EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+      bench::RunUnixHelper(L"swap-folders",
+                           L"loop " + bench::QuotedUnixPath(parent) + L" " + bench::QuotedUnixPath(target) +
+                               L" " + c.when + L" " + bench::QuotedUnixPath(stop),
+                           CaseFolder() + L"\\looping");
+      bench::CloseMessageBox(box.window);
+      bench::RunOutcome outcome = bench::AnswerAndWait(uninstall);
+      // Stopped at once: once the program has ended, the interpreter removes
+      // the folder by its path, two seconds later.
+      bench::WriteBytes(stop, "");
+      DWORD waited = GetTickCount();
+      while (!bench::Exists(stop + L".ended") && GetTickCount() - waited < bench::kPatienceMs) Sleep(10);
+      std::string swaps = bench::ReadBytes(stop + L".ended");
+      ASSERT_FALSE(swaps.empty() || swaps.rfind("failed", 0) == 0) << "the swapping: " << swaps;
+      EXPECT_NE(swaps, "0") << "no folder was swapped";
+      if (outcome.exitCode == 0) {
+        EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
+        EXPECT_FALSE(bench::UninstallKeyExists());
+      } else {
+        EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        Sleep(3000);  // a removal would have struck by now
+        ExpectInstallWhole();
+      }
+      ExpectUserFolderWhole(target, false, 10);
+      std::cout << c.what << ", run " << run << ": exit code " << outcome.exitCode << ", " << swaps
+                << " swaps\n";
+    }
+}
+
+// The install folder swapped, while the uninstalled message is open, for a
+// link to a folder of the user's that holds a file of the removal mark's name:
+// the folder held since before the message is the one walked, and the
+// hand-over sees that its path names another. Nothing of the user's goes,
+// the mark of that name included, and the install is put back.
+TEST_F(LinksTest, InstallFolderSwappedWhileTheMessageIsOpenIsNotHandedOver) {
+  InstallWithProfile();
+  std::wstring target = UserFolder(false);
+  bench::WriteBytes(target + L"\\uninstall.mark", "mine");
+  bench::Process uninstall = bench::Start(UninstallString());
+  ASSERT_STARTED(uninstall);
+  bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
+  ASSERT_NE(box.window, nullptr);
+  EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
+  bench::RunUnixHelper(L"swap-folders",
+                       L"swap " + bench::QuotedUnixPath(InstallFolder()) + L" " + bench::QuotedUnixPath(target),
+                       CaseFolder() + L"\\swapped");
+  ASSERT_EQ(GetFileAttributesW(InstallFolder().c_str()), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  bench::CloseMessageBox(box.window);
+  bench::RunOutcome outcome = bench::AnswerAndWait(uninstall);
+  EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+  EXPECT_EQ(outcome.exitCode, 1u);
+  Sleep(3000);  // a removal would have struck by now
+  ExpectUserFolderWhole(target, false, 0, true);
+  bench::RunUnixHelper(L"swap-folders", L"unswap " + bench::QuotedUnixPath(InstallFolder()) + L" -",
+                       CaseFolder() + L"\\unswapped");
+  ASSERT_TRUE(bench::IsFolder(InstallFolder()));
+  EXPECT_TRUE(bench::Exists(InstalledProgram()));
+  EXPECT_TRUE(bench::Exists(DesktopShortcut()));
+  EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
 }
 
 }  // namespace

@@ -4,10 +4,50 @@
 
 #include <algorithm>
 #include <iostream>
-#include <map>
 #include <set>
 
 namespace {
+
+// The walks' listings as the program's own calls show them: each folder's
+// listing begins with a restart of its scan (the last argument) and reads one
+// entry a call, the two dot entries and the end included.
+struct Listings {
+  size_t begun = 0, reads = 0;
+};
+Listings ListingsIn(const bench::TracedRun& run) {
+  Listings listings;
+  for (const bench::TracedCall& call : bench::CallsOf(run.calls, "ntdll.NtQueryDirectoryFile")) {
+    ++listings.reads;
+    if (call.arguments.size() == 11 && (strtoull(call.arguments[10].value.c_str(), nullptr, 16) & 0xff))
+      ++listings.begun;
+  }
+  return listings;
+}
+
+// The files and folders below folder, and the folders among them and folder.
+void CountTree(const std::wstring& folder, size_t& entries, size_t& folders) {
+  ++folders;
+  WIN32_FIND_DATAW found;
+  HANDLE listing = FindFirstFileW(bench::Long(folder + L"\\*").c_str(), &found);
+  if (listing == INVALID_HANDLE_VALUE) return;
+  do {
+    std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    ++entries;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CountTree(folder + L"\\" + name, entries, folders);
+    }
+  } while (FindNextFileW(listing, &found));
+  FindClose(listing);
+}
+
+// What each of the two walks reads when it lists each folder once, and the
+// look at the install folder after the removal, where the program and the
+// mark are left: every entry once (the removal mark, written before the
+// walks, too), three more reads a folder.
+size_t ReadsOfListingsOnce(size_t entriesBeforeTheRun, size_t folders) {
+  return 2 * (entriesBeforeTheRun + 1 + 3 * folders) + 2 + 3;
+}
 
 class UninstallTest : public BenchTest {
  protected:
@@ -19,26 +59,6 @@ class UninstallTest : public BenchTest {
     EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
     EXPECT_EQ(outcome.exitCode, 0u);
     WaitUntilGone(InstallFolder(), bench::kPatienceMs);
-  }
-
-  // How often the traced walks listed each folder ("\\?\<folder>\*").
-  static std::map<std::string, int> ListingsOf(const std::vector<bench::TracedCall>& calls) {
-    std::map<std::string, int> listings;
-    for (const bench::TracedCall& call : bench::CallsOf(calls, "KERNEL32.FindFirstFileW"))
-      if (!call.arguments.empty()) ++listings[call.arguments[0].text];
-    return listings;
-  }
-  // Each folder of made not listed exactly twice, once by each of the
-  // uninstall's two walks: a line each, the empty string when there is none.
-  static std::string NotListedTwice(std::map<std::string, int>& listings,
-                                    const std::set<std::wstring>& made) {
-    std::string notTwice;
-    for (const std::wstring& folder : made) {
-      std::string pattern = bench::Narrow(L"\\\\?\\" + folder + L"\\*");
-      if (listings[pattern] != 2 && notTwice.size() < 1000)
-        notTwice += pattern + " listed " + std::to_string(listings[pattern]) + " times\n";
-    }
-    return notTwice;
   }
 };
 
@@ -410,14 +430,16 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
     bench::WriteBytes(site + L"\\CURRENT", "site");
     made.insert(site);
   }
-  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(), L"FindFirstFileW");
+  size_t entries = 0, folders = 0;
+  CountTree(InstallFolder(), entries, folders);
+  ASSERT_EQ(folders, made.size());
+  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
   EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
-  std::map<std::string, int> listings = ListingsOf(run.calls);
-  EXPECT_EQ(bench::CallsOf(run.calls, "KERNEL32.FindFirstFileW").size(), 2 * made.size())
-      << "one listing of each folder by each of two walks";
-  EXPECT_EQ(NotListedTwice(listings, made), "");
+  Listings listings = ListingsIn(run);
+  EXPECT_EQ(listings.begun, 2 * made.size() + 1) << "one listing of each folder by each of two walks";
+  EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
 }
 
 // A deep tree: 40 levels, where the walk once kept 16 listings open and
@@ -454,14 +476,17 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
         made.insert(folder + L"\\m");
       }
       made.insert(level);
-      bench::TracedRun traced = bench::RunTraced(InstalledProgram(), UninstallString(), L"FindFirstFileW");
+      size_t entries = 0, folders = 0;
+      CountTree(InstallFolder(), entries, folders);
+      EXPECT_EQ(folders, made.size()) << "a folder not made";
+      bench::TracedRun traced = bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
       EXPECT_BOX(traced.outcome, kUninstalledText, bench::BoxIcon::Information);
       EXPECT_EQ(traced.outcome.exitCode, 0u);
       EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
       EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
-      std::map<std::string, int> listings = ListingsOf(traced.calls);
-      EXPECT_EQ(NotListedTwice(listings, made), "");
-      EXPECT_EQ(listings.size(), made.size()) << "a listing of a folder not made";
+      Listings listings = ListingsIn(traced);
+      EXPECT_EQ(listings.begun, 2 * made.size() + 1) << "one listing of each folder by each of two walks";
+      EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
       continue;
     }
     bench::Process run = bench::Start(UninstallString());

@@ -85,7 +85,7 @@ if load_config.VirtualAddress:
 # The imports: from the platform's DLLs alone, by name, each exactly a row of
 # tests/imports.txt marked keeps or changes (a new one fails here until it is
 # classified there, and the killer then stops before it if it changes).
-system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll"}
+system_dlls = {"kernel32.dll", "user32.dll", "advapi32.dll", "shell32.dll", "ole32.dll", "ntdll.dll"}
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import imports_table  # noqa: E402
 

@@ -175,11 +175,83 @@ struct Variant {
   std::vector<double> saved;  // per pair: the whole program's time minus this one's
 };
 
+// benchmark.exe --walks ROUNDS SHAPE PROGRAM...: the uninstall of each
+// program (Unix paths: builds of other commits beside this one), in turns
+// that change order each round, over the empty profile and one of the shape
+// (subfolders500, subfolders2000 or realistic), each install a first one;
+// prints each one's start to exit and its cost per file or folder removed
+// (the profile's time less the empty one's of the same turn), and per round
+// the ratio of each program's cost per entry to the first program's.
+int CompareWalks(int argc, char** argv) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: benchmark.exe --walks ROUNDS SHAPE PROGRAM...\n");
+    return 2;
+  }
+  int rounds = atoi(argv[0]);
+  std::string shapeName = argv[1];
+  Profile sized = {"", Shape::Subfolders, 500, 0, 0, {}, {}, {}};
+  if (shapeName == "subfolders2000") sized.subfolders = 2000;
+  if (shapeName == "realistic") sized.shape = Shape::Realistic;
+  bench::ShellFolders folders = bench::EnterSandbox(L"Benchmark");
+  bench::RemoveBrowserCandidates();
+  bench::MakeFolders(L"C:\\Program Files (x86)\\Microsoft\\Edge\\Application");
+  bench::CopyProgram(bench::RecorderProgram(), bench::kBrowserCandidates[0]);
+  std::vector<std::wstring> downloads;
+  for (int i = 2; i < argc; ++i) {
+    std::wstring program = L"Z:";
+    for (const char* c = argv[i]; *c; ++c) program += static_cast<wchar_t>(*c == '/' ? '\\' : *c);
+    std::wstring folder = bench::CaseFolder(L"Benchmark") + L"\\Downloads\\" + std::to_wstring(i);
+    bench::MakeFolders(folder);
+    bench::CopyProgram(program, folder + L"\\VelmarinthQuorv.exe");
+    downloads.push_back(folder + L"\\VelmarinthQuorv.exe");
+  }
+  std::wstring installFolder = folders.localAppData + L"\\VelmarinthQuorv";
+  std::wstring installed = installFolder + L"\\VelmarinthQuorv.exe";
+  size_t count = downloads.size();
+  std::vector<std::vector<double>> empty(count), total(count), perEntry(count), ratio(count);
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t turn = 0; turn < count; ++turn) {
+      size_t k = (turn + static_cast<size_t>(round)) % count;
+      double times[2];
+      for (int shaped = 0; shaped < 2; ++shaped) {
+        Profile none = {"", Shape::Empty, 0, 0, 0, {}, {}, {}};
+        Profile& profile = shaped ? sized : none;
+        FreshState(folders);
+        RunOnce(bench::QuotedProgram(downloads[k], L""));
+        MakeInstallFolder(installFolder, downloads[k], profile);
+        Sample uninstall = RunOnce(bench::QuotedProgram(installed, L"/uninstall"), false, false);
+        if (uninstall.exitCode != 0) {
+          fprintf(stderr, "the uninstall of program %zu ended with %lu\n", k + 1,
+                  static_cast<unsigned long>(uninstall.exitCode));
+          exit(2);
+        }
+        WaitUntilGone(installFolder);
+        times[shaped] = uninstall.toExit;
+      }
+      empty[k].push_back(times[0]);
+      total[k].push_back(times[1]);
+      perEntry[k].push_back((times[1] - times[0]) / (sized.files + sized.folders));
+    }
+    for (size_t k = 0; k < count; ++k) ratio[k].push_back(perEntry[k].back() / perEntry[0].back());
+  }
+  printf("the uninstall, start to exit, %d rounds, profile %s (%d files, %d folders): "
+         "medians [lowest-highest]\n", rounds, shapeName.c_str(), sized.files, sized.folders);
+  for (size_t k = 0; k < count; ++k)
+    printf("  program %zu: empty %.0f ms [%.0f-%.0f], profile %.0f ms [%.0f-%.0f], per entry %.3f ms "
+           "[%.3f-%.3f], ratio to program 1 %.2f [%.2f-%.2f]  %s\n",
+           k + 1, Quantile(empty[k], 0.5), Quantile(empty[k], 0), Quantile(empty[k], 1),
+           Quantile(total[k], 0.5), Quantile(total[k], 0), Quantile(total[k], 1),
+           Quantile(perEntry[k], 0.5), Quantile(perEntry[k], 0), Quantile(perEntry[k], 1),
+           Quantile(ratio[k], 0.5), Quantile(ratio[k], 0), Quantile(ratio[k], 1), argv[2 + k]);
+  return 0;
+}
+
 }  // namespace
 
 // Usage: benchmark.exe BASELINE BASELINE_WITH_RUNTIME [runs], the two as
 // Unix paths.
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--walks") return CompareWalks(argc - 2, argv + 2);
   if (argc < 3) {
     fprintf(stderr, "usage: benchmark.exe BASELINE BASELINE_WITH_RUNTIME [runs]\n");
     return 2;
