@@ -84,7 +84,9 @@ void ShowMessage(bool silent, unsigned message) {
 #endif
   wchar_t installed[MessageCapacity];
   const wchar_t* text = texts;
-  for (unsigned skipped = 0; skipped < message; ++skipped) text += TextLength(text) + 1;
+  for (unsigned skipped = 0; skipped < message; ++skipped)
+    while (*text++ != L'\0') {
+    }
   if (message < CopyFailedMessage) {
     FormatBounded(installed, MessageCapacity, texts, message == InstalledMessage ? L"" : text);
     text = installed;
