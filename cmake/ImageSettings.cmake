@@ -44,11 +44,15 @@ add_library(image_settings INTERFACE)
 target_compile_features(image_settings INTERFACE cxx_std_17)
 target_compile_definitions(image_settings INTERFACE _UCRT UNICODE _UNICODE)
 # A Debug build is for a debugger: symbols, no optimisation, not stripped.
+# A release is optimised for size before speed (-Oz: small constants pushed
+# and popped, not moved; 160 bytes of the release's code): the program waits
+# on the platform, never on its own loops.
 set(release_build "$<NOT:$<CONFIG:Debug>>")
 target_compile_options(image_settings INTERFACE
-  "$<IF:${release_build},-Os,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-  # No -ffunction-sections: every function of the program is used, and a
-  # section of its own pads each one to 16 bytes (176 bytes in all).
+  "$<IF:${release_build},-Oz,-O0;-g>" -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  # No -ffunction-sections (but for compiler_calls.cpp, in add_image): every
+  # function of the program is used, and a section of its own pads each one
+  # to 16 bytes (176 bytes in all).
   -fdata-sections -fno-ident
   # Data of other objects addressed directly, not through a pointer of 8
   # bytes each (.refptr): all of it is linked in; the image uses no data of
@@ -136,6 +140,11 @@ function(add_image target)
     set(exclude EXCLUDE_FROM_ALL)
   endif()
   add_executable(${target} WIN32 ${exclude} ${image_SOURCES})
+  # memset and memcpy each in a section of its own: the compiler emits calls
+  # to them in some builds only (none in the release), and the linker drops
+  # the one nothing calls.
+  set_source_files_properties("${PROJECT_SOURCE_DIR}/src/compiler_calls.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -ffunction-sections)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/res"
                              ${image_SETTINGS})
   if(image_SETTINGS)

@@ -61,6 +61,13 @@ inline constexpr wchar_t UninstallCommandFormat[] = L"\"%s\" /uninstall";
 // Over the uninstall command: what deployment tools and the package manager
 // run to remove it with nobody at the screen.
 inline constexpr wchar_t QuietUninstallCommandFormat[] = L"%s /silent";
+// The switches the two commands pass, which the command line is read for:
+// the ends of their formats, one copy of each text.
+inline constexpr const wchar_t* UninstallSwitch = UninstallCommandFormat + 5;
+inline constexpr const wchar_t* SilentSwitch = QuietUninstallCommandFormat + 3;
+static_assert(UninstallSwitch[-1] == L' ' && UninstallSwitch[0] == L'/' &&
+              UninstallSwitch[1] == L'u');
+static_assert(SilentSwitch[-1] == L' ' && SilentSwitch[0] == L'/' && SilentSwitch[1] == L's');
 // Held by an install or an uninstall from its first step to its last; one of
 // the user's session, so that runs of every copy of the program meet on it.
 inline constexpr wchar_t RunLockName[] = L"Local\\" BASE_NAME;

@@ -38,7 +38,7 @@ static const wchar_t* CommandLineTail(const wchar_t* commandLine) {
 // inside quotes too: a path the shell passes (a file dropped on the program)
 // never holds a '/'.
 static LaunchMode ChooseLaunchMode(const wchar_t* tail) {
-  if (ContainsText(tail, L"/uninstall")) return LaunchMode::Uninstall;
+  if (ContainsText(tail, InstallLayout::UninstallSwitch)) return LaunchMode::Uninstall;
   if (ContainsText(tail, L"/app")) return LaunchMode::App;
   return LaunchMode::Default;
 }
@@ -51,7 +51,7 @@ static LaunchMode ChooseLaunchMode(const wchar_t* tail) {
 static const wchar_t SilentArguments[] = L"/s\0/verysilent\0/quiet\0/q\0--silent\0";
 
 static bool IsSilent(const wchar_t* tail) {
-  if (ContainsText(tail, L"/silent", TextMatch::AnyCase)) return true;
+  if (ContainsText(tail, InstallLayout::SilentSwitch, TextMatch::AnyCase)) return true;
   for (const wchar_t* argument = SilentArguments; *argument != L'\0';) {
     if (ContainsText(tail, argument, TextMatch::AnyCaseArgument)) return true;
     while (*argument++ != L'\0') {

@@ -23,8 +23,9 @@ static_assert(APP_LANGUAGE_STARTS_LIMIT <= static_cast<unsigned short>(~0u),
 static_assert(APP_MESSAGE_UTF8_BYTES <= APP_LANGUAGE_STARTS_LIMIT, "the texts' starts must fit");
 // The names of the user's display languages that choose a language, lower
 // case, each also for its regions ("de" for de-AT), with the language they
-// choose; the first that fits the user's most preferred language wins.
-static const wchar_t LanguageMatches[] = APP_LANGUAGE_MATCHES;
+// choose; the first that fits the user's most preferred language wins. Each
+// ends with its NUL, an empty one last; ASCII, so one byte a character.
+static const char LanguageMatches[] = APP_LANGUAGE_MATCHES;
 static const unsigned char LanguageOfMatch[] = {APP_LANGUAGE_OF_MATCHES};
 enum : unsigned long long { RightToLeftLanguages = APP_RIGHT_TO_LEFT_LANGUAGES };
 // Every language's texts fit (the configure holds them to it), with the
@@ -39,12 +40,14 @@ static unsigned ChosenLanguage() {
   ULONG count, size = LanguageNamesCapacity;
   if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names, &size)) return 0;
   for (const wchar_t* name = names; *name; name += TextLength(name) + 1) {
-    const wchar_t* match = LanguageMatches;
-    for (unsigned index = 0; *match; ++index, match += TextLength(match) + 1) {
+    const char* match = LanguageMatches;
+    for (unsigned index = 0; *match; ++index) {
       unsigned length = 0;
       while (match[length] && (name[length] | 0x20) == match[length]) ++length;
       if (!match[length] && (name[length] == L'\0' || name[length] == L'-'))
         return LanguageOfMatch[index];
+      while (*match++ != '\0') {
+      }
     }
   }
   return 0;
@@ -81,7 +84,9 @@ void ShowMessage(bool silent, unsigned message) {
 #endif
   wchar_t installed[MessageCapacity];
   const wchar_t* text = texts;
-  for (unsigned skipped = 0; skipped < message; ++skipped) text += TextLength(text) + 1;
+  for (unsigned skipped = 0; skipped < message; ++skipped)
+    while (*text++ != L'\0') {
+    }
   if (message < CopyFailedMessage) {
     FormatBounded(installed, MessageCapacity, texts, message == InstalledMessage ? L"" : text);
     text = installed;

@@ -9,7 +9,7 @@
 
 bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
                     const wchar_t* targetPath, const wchar_t* workingFolder) {
-  CoInitialize(nullptr);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IShellLinkW* link = nullptr;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
@@ -20,7 +20,7 @@ bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
   link->SetWorkingDirectory(workingFolder);
   link->SetDescription(InstallLayout::PublisherName);
   link->SetIconLocation(targetPath, 0);
-  IPersistFile* file = nullptr;
+  IPersistFile* file;  // set by a QueryInterface that succeeds, used only then
   bool saved = false;
   // Save writes into whatever file has the name, one with another name
   // elsewhere (a hard link) too: the name is made new first, and held

@@ -531,7 +531,7 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   std::wstring download = Download();
   bench::TracedRun run = bench::RunTraced(
       download, bench::QuotedProgram(download, L""),
-      L"SetDefaultDllDirectories;MoveFileExW;DeleteFileW;CoInitialize;CoCreateInstance;"
+      L"SetDefaultDllDirectories;MoveFileExW;DeleteFileW;CoCreateInstance;"
       L"CoUninitialize;CoInitializeEx;RegSetValueExW;SHGetFolderPathW;ShellExecuteExW;MessageBoxW");
   ASSERT_STARTED(run.outcome);
   EXPECT_BOX(run.outcome, kInstalledText, bench::BoxIcon::Information);
@@ -600,8 +600,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
   for (const bench::TracedCall& call : calls)
     if (call.function.find(".Co") != std::string::npos)
       com.push_back(call.function.substr(call.function.find('.') + 1));
-  EXPECT_EQ(com, (std::vector<std::string>{"CoInitialize", "CoCreateInstance", "CoUninitialize",
-                                           "CoInitialize", "CoCreateInstance", "CoUninitialize",
+  EXPECT_EQ(com, (std::vector<std::string>{"CoInitializeEx", "CoCreateInstance", "CoUninitialize",
+                                           "CoInitializeEx", "CoCreateInstance", "CoUninitialize",
                                            "CoInitializeEx", "CoUninitialize"}));
 
   // Each text value written with its terminating NUL in its byte count.

@@ -43,7 +43,7 @@ extern "C" bool __wrap__Z14CreateShortcutPKwS0_S0_S0_(const wchar_t* link, const
                                                       const wchar_t* target,
                                                       const wchar_t* folder) {
   static int calls = 0;
-  if (calls++ == 0) CoInitialize(nullptr);
+  if (calls++ == 0) CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   bool written = __real__Z14CreateShortcutPKwS0_S0_S0_(link, pending, target, folder);
   if (calls == 2) CoUninitialize();
   return written;
