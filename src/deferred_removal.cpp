@@ -36,8 +36,8 @@ static_assert(InstallLayout::InstallFolderFormat[0] == L'%' &&
               InstallLayout::InstallFolderFormat[InstallLayout::NameAfterFolder - 1] == L'\\');
 
 void WaitForEarlierRemoval(const wchar_t* removalMark) {
-  for (unsigned check = 0; check < EarlierRemovalChecks &&
-                           GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
+  for (unsigned check = 0;
+       check < EarlierRemovalChecks && GetFileAttributesW(removalMark) != INVALID_FILE_ATTRIBUTES;
        ++check)
     Sleep(EarlierRemovalCheckMilliseconds);
 }
@@ -58,17 +58,16 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
   enum : DWORD { ListedCapacity = sizeof(InstallLayout::LogonRemovalNames[0]) / sizeof(wchar_t) };
   wchar_t listed[ListedCapacity];
   DWORD index = 0, length = ListedCapacity;
-  for (LSTATUS result;
-       (result = RegEnumValueW(key, index, listed, &length, nullptr, nullptr, nullptr,
-                               nullptr)) == ERROR_SUCCESS ||
-       result == ERROR_MORE_DATA;
+  for (LSTATUS result; (result = RegEnumValueW(key, index, listed, &length, nullptr, nullptr,
+                                               nullptr, nullptr)) == ERROR_SUCCESS ||
+                       result == ERROR_MORE_DATA;
        ++index, length = ListedCapacity)
     if (result == ERROR_SUCCESS && IsSameFileName(listed, InstallLayout::LogonRemovalNames[0]))
       name = InstallLayout::LogonRemovalNames[1];
   DWORD byteCount = (TextLength(quietUninstallCommand) + 1) * sizeof(wchar_t);
-  bool written = RegSetValueExW(key, name, 0, REG_SZ,
-                                reinterpret_cast<const BYTE*>(quietUninstallCommand),
-                                byteCount) == ERROR_SUCCESS;
+  bool written =
+      RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(quietUninstallCommand),
+                     byteCount) == ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
 }

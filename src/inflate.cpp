@@ -9,7 +9,12 @@
 
 // The longest code is 15 bits; 288 literal/length codes of which a dynamic
 // block may use 286, and 30 distance codes, read as one list.
-enum : unsigned { MaxCodeBits = 15, LiteralCodes = 288, UsableLiteralCodes = 286, DistanceCodes = 30 };
+enum : unsigned {
+  MaxCodeBits = 15,
+  LiteralCodes = 288,
+  UsableLiteralCodes = 286,
+  DistanceCodes = 30
+};
 
 // broken: a bit was wanted past end; each such bit reads as 0.
 struct InflateInput {
@@ -47,7 +52,8 @@ static void BuildCode(HuffmanCode& code, const unsigned char* lengths, unsigned 
   for (unsigned length = 1; length <= MaxCodeBits; ++length)
     offsets[length + 1] = offsets[length] + code.counts[length];
   for (unsigned symbol = 0; symbol < symbolCount; ++symbol)
-    if (lengths[symbol]) code.symbols[offsets[lengths[symbol]]++] = static_cast<unsigned short>(symbol);
+    if (lengths[symbol])
+      code.symbols[offsets[lengths[symbol]]++] = static_cast<unsigned short>(symbol);
 }
 
 // The next symbol, or LiteralCodes for a code the table does not hold.
@@ -64,8 +70,8 @@ static unsigned DecodeSymbol(InflateInput& input, const HuffmanCode& code) {
   return LiteralCodes;
 }
 
-static const unsigned short LengthBases[29] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                               15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+static const unsigned short LengthBases[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                               15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                67, 83, 99, 115, 131, 163, 195, 227, 258};
 static const unsigned char LengthExtraBits[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
@@ -73,7 +79,8 @@ static const unsigned short DistanceBases[DistanceCodes] = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 static const unsigned char DistanceExtraBits[DistanceCodes] = {
-    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which a dynamic block gives its code-length code's lengths.
 static const unsigned char CodeLengthOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                   11, 4,  12, 3, 13, 2, 14, 1, 15};
@@ -102,8 +109,11 @@ bool Inflate(const unsigned char* packed, unsigned packedSize, unsigned char* de
       unsigned literalCount = LiteralCodes, distanceCount = DistanceCodes;
       if (type == 1) {
         for (unsigned symbol = 0; symbol < LiteralCodes + DistanceCodes; ++symbol)
-          lengths[symbol] = symbol < 144 ? 8 : symbol < 256 ? 9 : symbol < 280 ? 7
-                            : symbol < LiteralCodes      ? 8 : 5;
+          lengths[symbol] = symbol < 144            ? 8
+                            : symbol < 256          ? 9
+                            : symbol < 280          ? 7
+                            : symbol < LiteralCodes ? 8
+                                                    : 5;
       } else {
         literalCount = TakeBits(input, 5) + 257;
         distanceCount = TakeBits(input, 5) + 1;

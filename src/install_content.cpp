@@ -18,18 +18,17 @@ enum : NTSTATUS {
 // The file system's own calls: Win32 has no open relative to a folder's
 // handle, and lists a folder only by its path.
 extern "C" {
-__declspec(dllimport) NTSTATUS NTAPI NtOpenFile(HANDLE* entry, ACCESS_MASK access,
-                                                OBJECT_ATTRIBUTES* place, IO_STATUS_BLOCK* io,
-                                                ULONG share, ULONG options);
-__declspec(dllimport) NTSTATUS NTAPI NtQueryDirectoryFile(HANDLE folder, HANDLE event, void* apc,
-                                                          void* apcContext, IO_STATUS_BLOCK* io,
-                                                          void* information, ULONG size,
-                                                          FILE_INFORMATION_CLASS kind,
-                                                          BOOLEAN singleEntry, UNICODE_STRING* mask,
-                                                          BOOLEAN restartScan);
-__declspec(dllimport) NTSTATUS NTAPI NtQueryInformationFile(HANDLE entry, IO_STATUS_BLOCK* io,
-                                                            void* information, ULONG size,
-                                                            FILE_INFORMATION_CLASS kind);
+__declspec(dllimport) NTSTATUS NTAPI
+    NtOpenFile(HANDLE* entry, ACCESS_MASK access, OBJECT_ATTRIBUTES* place, IO_STATUS_BLOCK* io,
+               ULONG share, ULONG options);
+__declspec(dllimport) NTSTATUS NTAPI
+    NtQueryDirectoryFile(HANDLE folder, HANDLE event, void* apc, void* apcContext,
+                         IO_STATUS_BLOCK* io, void* information, ULONG size,
+                         FILE_INFORMATION_CLASS kind, BOOLEAN singleEntry, UNICODE_STRING* mask,
+                         BOOLEAN restartScan);
+__declspec(dllimport) NTSTATUS NTAPI
+    NtQueryInformationFile(HANDLE entry, IO_STATUS_BLOCK* io, void* information, ULONG size,
+                           FILE_INFORMATION_CLASS kind);
 }
 
 // Levels of folders below the install folder, as deep as a path of at most
@@ -40,8 +39,7 @@ enum : unsigned { FolderCapacity = LongPathCapacity / 2, NameCapacity = 256 };
 // One entry of a listing, its name of at most NameCapacity - 1 characters.
 struct ListedEntry {
   ULONG nextEntryOffset, fileIndex;
-  LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime, endOfFile,
-      allocationSize;
+  LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime, endOfFile, allocationSize;
   ULONG attributes, nameBytes, eaSize;
   LARGE_INTEGER id;
   wchar_t name[NameCapacity];
@@ -88,14 +86,15 @@ static HANDLE OpenInFolder(HANDLE folder, const wchar_t* name, ULONG nameBytes, 
   IO_STATUS_BLOCK io;
   HANDLE entry;
   NTSTATUS status = NtOpenFile(
-      &entry, DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+      &entry,
+      DELETE | FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
       &place, &io, isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS,
       FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT | options);
   if (status >= 0) return entry;
   // The app's browser holds files: a folder held (another process's
   // current folder) is no open app.
   SetLastError(status == StatusSharingViolation && !isFolder ? ERROR_SHARING_VIOLATION
-                                                               : ERROR_ACCESS_DENIED);
+                                                             : ERROR_ACCESS_DENIED);
   return INVALID_HANDLE_VALUE;
 }
 
@@ -124,8 +123,8 @@ static bool TakeEntry(HANDLE entry, DWORD listedAttributes, const LARGE_INTEGER*
     if (listedAttributes & FILE_ATTRIBUTE_READONLY)
       SetFileInformationByHandle(entry, FileBasicInfo, &basic, sizeof(basic));
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    taken = SetFileInformationByHandle(entry, FileDispositionInfo, &disposition,
-                                       sizeof(disposition));
+    taken =
+        SetFileInformationByHandle(entry, FileDispositionInfo, &disposition, sizeof(disposition));
   }
   return taken;
 }
@@ -156,9 +155,9 @@ bool IsHeldAt(HANDLE folder, const wchar_t* path) {
 bool AppHoldsItsLockFile(HANDLE installFolder) {
   // Its path below the install folder, without the separator before it and the NUL after it.
   const wchar_t* lockFile = InstallLayout::LockFileBelowInstallFolder + 1;
-  HANDLE entry = OpenInFolder(installFolder, lockFile,
-                              sizeof(InstallLayout::LockFileBelowInstallFolder) - 2 * sizeof(wchar_t),
-                              false, 0);
+  HANDLE entry = OpenInFolder(
+      installFolder, lockFile,
+      sizeof(InstallLayout::LockFileBelowInstallFolder) - 2 * sizeof(wchar_t), false, 0);
   CloseHandle(entry);
   return entry == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
 }

@@ -20,8 +20,8 @@ bool QueryShortcutFolders(ShortcutFolders& folders) {
 
 static bool SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
   DWORD byteCount = static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t));
-  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                        byteCount) == ERROR_SUCCESS;
+  return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), byteCount) ==
+         ERROR_SUCCESS;
 }
 
 static bool SetNumber(HKEY key, const wchar_t* name, DWORD number) {
@@ -79,8 +79,8 @@ static bool RemoveOthers(HKEY key) {
     if (RegDeleteTreeW(key, name) != ERROR_SUCCESS) return false;
   DWORD index = 0, length = RegistryNameCapacity;
   LSTATUS result;
-  while ((result = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr,
-                                 nullptr)) == ERROR_SUCCESS) {
+  while ((result = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr)) ==
+         ERROR_SUCCESS) {
     length = RegistryNameCapacity;
     if (IsEntryValue(name))
       ++index;
@@ -105,15 +105,14 @@ static bool WriteEntry(const wchar_t* installedProgram) {
                  SetText(key, UninstallStringName, uninstallCommand) &&
                  SetText(key, EntryName(1), quietUninstallCommand) &&
                  SetText(key, EntryName(2), InstallLayout::PublisherName) &&
-                 SetText(key, EntryName(3), APP_VERSION) &&
-                 SetNumber(key, EntryName(4), 1) && SetNumber(key, EntryName(5), 1);
+                 SetText(key, EntryName(3), APP_VERSION) && SetNumber(key, EntryName(4), 1) &&
+                 SetNumber(key, EntryName(5), 1);
   // Only when the build sets them: an empty link is no link.
   if constexpr (sizeof(APP_ABOUT_URL) > sizeof(L""))
     written = written && SetText(key, L"URLInfoAbout", APP_ABOUT_URL);
   if constexpr (sizeof(APP_HELP_URL) > sizeof(L""))
     written = written && SetText(key, L"HelpLink", APP_HELP_URL);
-  written = written && SetText(key, EntryName(6), InstallLayout::DisplayName) &&
-            RemoveOthers(key);
+  written = written && SetText(key, EntryName(6), InstallLayout::DisplayName) && RemoveOthers(key);
   RegCloseKey(key);
   return written;
 }
@@ -144,8 +143,7 @@ void TakeInstallRecord(const ShortcutFolders& folders) {
   for (const wchar_t* folder : folders) {
     PathBuffer shortcut;
     if (ComposeOver(InstallLayout::ShortcutFormat, folder, shortcut)) DeleteFileW(shortcut);
-    if (ComposeOver(InstallLayout::PendingShortcutFormat, folder, shortcut))
-      DeleteFileW(shortcut);
+    if (ComposeOver(InstallLayout::PendingShortcutFormat, folder, shortcut)) DeleteFileW(shortcut);
   }
   // Whole, subkeys included, which RegDeleteKeyW refuses to take.
   RegDeleteTreeW(HKEY_CURRENT_USER, InstallLayout::UninstallKey);

@@ -16,8 +16,7 @@
 // from the shortcuts. Only this one stream, only on the whole installed path.
 static void RemoveDownloadMark(const wchar_t* installedProgram) {
   PathBuffer zoneIdentifier;
-  if (ComposeOver(InstallLayout::ZoneIdentifierFormat, installedProgram,
-                  zoneIdentifier))
+  if (ComposeOver(InstallLayout::ZoneIdentifierFormat, installedProgram, zoneIdentifier))
     DeleteFileW(zoneIdentifier);
 }
 

@@ -44,8 +44,8 @@ static constexpr unsigned LongestCandidate() {
 // Besides AppUrl the command line holds the format's own text, the longest
 // candidate and the longest profile folder that fits its buffer.
 static_assert(LiteralLength(AppUrl, false) <= CommandCapacity - 1 -
-                                                LiteralLength(BrowserCommandFormat, true) -
-                                                LongestCandidate() - (PathCapacity - 1),
+                                                  LiteralLength(BrowserCommandFormat, true) -
+                                                  LongestCandidate() - (PathCapacity - 1),
               "AppUrl leaves no room for the browser command line");
 
 // A browser that exists but whose start is refused is tried again before

@@ -30,7 +30,10 @@ static const unsigned char LanguageOfMatch[] = {APP_LANGUAGE_OF_MATCHES};
 enum : unsigned long long { RightToLeftLanguages = APP_RIGHT_TO_LEFT_LANGUAGES };
 // Every language's texts fit (the configure holds them to it), with the
 // longest display name.
-enum : unsigned { LanguageTextsCapacity = APP_LANGUAGE_TEXTS_CAPACITY, LanguageNamesCapacity = 512 };
+enum : unsigned {
+  LanguageTextsCapacity = APP_LANGUAGE_TEXTS_CAPACITY,
+  LanguageNamesCapacity = 512
+};
 static_assert(APP_LONGEST_LANGUAGE_TEXTS <= LanguageTextsCapacity, "a language's texts must fit");
 
 // The user's preferred display languages in order, matched to the build's;
@@ -55,9 +58,8 @@ static unsigned ChosenLanguage() {
 #endif
 
 static const unsigned char MessageIcons[MessageCount] = {
-    MB_ICONINFORMATION, MB_ICONINFORMATION, MB_ICONINFORMATION, MB_ICONINFORMATION,
-    MB_ICONERROR,       MB_ICONERROR,       MB_ICONINFORMATION, MB_ICONWARNING,
-    MB_ICONWARNING,
+    MB_ICONINFORMATION, MB_ICONINFORMATION, MB_ICONINFORMATION, MB_ICONINFORMATION, MB_ICONERROR,
+    MB_ICONERROR,       MB_ICONINFORMATION, MB_ICONWARNING,     MB_ICONWARNING,
 };
 
 // Every text with the longest display name and shortcut sentence fits (the
@@ -76,9 +78,9 @@ void ShowMessage(bool silent, unsigned message) {
   wchar_t texts[LanguageTextsCapacity];
   if (!Inflate(PackedTexts, sizeof(PackedTexts), utf8, LanguageTextsBytes,
                LanguageStarts[language + 1]) ||
-      !MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(utf8) + LanguageStarts[language],
-                           LanguageStarts[language + 1] - LanguageStarts[language], texts,
-                           LanguageTextsCapacity))
+      !MultiByteToWideChar(
+          CP_UTF8, 0, reinterpret_cast<const char*>(utf8) + LanguageStarts[language],
+          LanguageStarts[language + 1] - LanguageStarts[language], texts, LanguageTextsCapacity))
     return;
   const UINT turned = RightToLeftLanguages >> language & 1 ? MB_RTLREADING | MB_RIGHT : 0;
 #endif

@@ -7,12 +7,12 @@
 
 #include "layout.h"
 
-bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
-                    const wchar_t* targetPath, const wchar_t* workingFolder) {
+bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink, const wchar_t* targetPath,
+                    const wchar_t* workingFolder) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IShellLinkW* link = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(&link)))) {
     CoUninitialize();
     return false;
   }

@@ -8,5 +8,5 @@
 // the call. pendingLink is made new: a file standing there is deleted by its
 // name, never written into. False when the shortcut is not at linkPath; a
 // pendingLink left by a failed save is deleted.
-bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink,
-                    const wchar_t* targetPath, const wchar_t* workingFolder);
+bool CreateShortcut(const wchar_t* linkPath, const wchar_t* pendingLink, const wchar_t* targetPath,
+                    const wchar_t* workingFolder);

@@ -17,9 +17,7 @@ class BrandsTest : public BenchTest {
     BenchTest::TearDown();
   }
   std::wstring OtherFolder() const { return folders.localAppData + L"\\" + other::kBaseName; }
-  std::wstring OtherProgram() const {
-    return OtherFolder() + L"\\" + other::kBaseName + L".exe";
-  }
+  std::wstring OtherProgram() const { return OtherFolder() + L"\\" + other::kBaseName + L".exe"; }
   std::wstring OtherShortcut(const std::wstring& folder) const {
     return folder + L"\\" + other::kDisplayName + L".lnk";
   }
@@ -59,7 +57,8 @@ TEST_F(BrandsTest, UninstallingOneLeavesTheOtherWholeAndStartable) {
   std::wstring otherBuild = bench::Wide(BENCH_OTHER_PROGRAM);
   std::replace(otherBuild.begin(), otherBuild.end(), L'/', L'\\');
   bench::CopyProgram(L"Z:" + otherBuild, otherDownload);
-  bench::RunOutcome otherInstall = bench::RunUnattended(bench::QuotedProgram(otherDownload, L"/silent"));
+  bench::RunOutcome otherInstall =
+      bench::RunUnattended(bench::QuotedProgram(otherDownload, L"/silent"));
   ASSERT_STARTED(otherInstall);
   ASSERT_EQ(otherInstall.exitCode, 0u);
   bench::MakeFolders(OtherFolder() + L"\\profile\\Default");
@@ -69,11 +68,13 @@ TEST_F(BrandsTest, UninstallingOneLeavesTheOtherWholeAndStartable) {
 
   // The other's app open (its browser holds its lock file) and an install or
   // uninstall of it under way (its run lock held): neither stops this one.
-  HANDLE otherLock = CreateMutexW(nullptr, TRUE, (std::wstring(L"Local\\") + other::kBaseName).c_str());
+  HANDLE otherLock =
+      CreateMutexW(nullptr, TRUE, (std::wstring(L"Local\\") + other::kBaseName).c_str());
   ASSERT_NE(otherLock, nullptr);
   ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "one run lock for both";
-  HANDLE otherLockFile = CreateFileW((OtherFolder() + L"\\profile\\lockfile").c_str(), GENERIC_WRITE,
-                                     FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE otherLockFile =
+      CreateFileW((OtherFolder() + L"\\profile\\lockfile").c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                  nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(otherLockFile, INVALID_HANDLE_VALUE);
   bench::RunOutcome uninstall = bench::Run(UninstallString());
   ASSERT_STARTED(uninstall);
@@ -96,8 +97,7 @@ TEST_F(BrandsTest, UninstallingOneLeavesTheOtherWholeAndStartable) {
   EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the other program did not open its app";
 
   // And it goes by its own uninstall, leaving nothing of this one behind it.
-  bench::RunOutcome otherUninstall =
-      bench::RunUnattended(OtherEntryText(L"QuietUninstallString"));
+  bench::RunOutcome otherUninstall = bench::RunUnattended(OtherEntryText(L"QuietUninstallString"));
   ASSERT_STARTED(otherUninstall);
   EXPECT_EQ(otherUninstall.exitCode, 0u);
   EXPECT_TRUE(WaitUntilGone(OtherFolder(), bench::kPatienceMs)) << "the other's folder stayed";

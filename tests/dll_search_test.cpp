@@ -42,7 +42,8 @@ std::vector<Load> RecordedLoads() {
   std::string bytes = bench::ReadBytes(kLoadLog);
   std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
   std::vector<Load> loads;
-  for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
+  for (size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos;
+       start = end + 1) {
     std::wstring line = text.substr(start, end - start);
     size_t tab = line.find(L'\t');
     if (tab == std::wstring::npos) continue;
@@ -70,7 +71,7 @@ const std::wstring kOverridesKey =
 std::vector<std::wstring> PreferPlantedDlls() {
   std::vector<std::wstring> made;
   std::wstring path = kOverridesKey;
-  for (size_t at = path.find(L'\\'); ; at = path.find(L'\\', at + 1)) {
+  for (size_t at = path.find(L'\\');; at = path.find(L'\\', at + 1)) {
     std::wstring key = path.substr(0, at);
     HKEY handle;
     DWORD disposition = 0;
@@ -96,7 +97,8 @@ std::vector<std::wstring> PreferPlantedDlls() {
 
 void StopPreferringPlantedDlls(std::vector<std::wstring>& made) {
   HKEY handle;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kOverridesKey.c_str(), 0, KEY_WRITE, &handle) == ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kOverridesKey.c_str(), 0, KEY_WRITE, &handle) ==
+      ERROR_SUCCESS) {
     for (const wchar_t* dll : kOnDemandDlls) {
       std::wstring name = dll;
       RegDeleteValueW(handle, name.substr(0, name.rfind(L'.')).c_str());

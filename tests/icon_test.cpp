@@ -58,9 +58,11 @@ TEST_F(IconTest, ShellShowsTheBuildsIconEverywhere) {
   ASSERT_NE(expected, Pixels(LoadIconW(nullptr, IDI_APPLICATION)));
   ASSERT_NE(expected, Pixels(nullptr));
   // ... and it is the .ico file the build was given.
-  HICON given = static_cast<HICON>(LoadImageW(nullptr, bench::kIconFile, IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+  HICON given = static_cast<HICON>(
+      LoadImageW(nullptr, bench::kIconFile, IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
   ASSERT_NE(given, nullptr) << "cannot read " << bench::Narrow(bench::kIconFile);
-  EXPECT_TRUE(Pixels(given) == expected) << "the program carries another icon than " << bench::Narrow(bench::kIconFile);
+  EXPECT_TRUE(Pixels(given) == expected)
+      << "the program carries another icon than " << bench::Narrow(bench::kIconFile);
   DestroyIcon(given);
 
   EXPECT_EQ(ExtractIconExW(InstalledProgram().c_str(), -1, nullptr, nullptr, 0), 1u)

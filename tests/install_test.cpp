@@ -44,8 +44,10 @@ class InstallTest : public BenchTest {
     };
     expected.push_back({L"QuietUninstallString", {REG_SZ, Utf16Bytes(command + L" /silent")}});
     // The publisher's links, only when the build sets them.
-    if (bench::kAboutUrl[0]) expected.push_back({L"URLInfoAbout", {REG_SZ, Utf16Bytes(bench::kAboutUrl)}});
-    if (bench::kHelpUrl[0]) expected.push_back({L"HelpLink", {REG_SZ, Utf16Bytes(bench::kHelpUrl)}});
+    if (bench::kAboutUrl[0])
+      expected.push_back({L"URLInfoAbout", {REG_SZ, Utf16Bytes(bench::kAboutUrl)}});
+    if (bench::kHelpUrl[0])
+      expected.push_back({L"HelpLink", {REG_SZ, Utf16Bytes(bench::kHelpUrl)}});
     // The registry keeps no order of writing: Wine lists values by name.
     ASSERT_EQ(bench::UninstallValues().size(), expected.size());
     for (const auto& value : expected) {
@@ -116,7 +118,10 @@ TEST_F(InstallTest, FirstStartFromDownloadFolder) {
 }
 
 TEST_F(InstallTest, EveryWayOfClosingTheMessageOpensTheApp) {
-  const struct { const char* what; bench::CloseBy how; } cases[] = {
+  const struct {
+    const char* what;
+    bench::CloseBy how;
+  } cases[] = {
       {"OK button", bench::CloseBy::OkButton},
       {"Esc key", bench::CloseBy::EscapeKey},
       {"close button", bench::CloseBy::CloseButton},
@@ -143,8 +148,9 @@ TEST_F(InstallTest, SecondStartOverwritesEverything) {
   HKEY key;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
                           (L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
-                           std::wstring(bench::kBaseName)).c_str(), 0,
-                          KEY_WRITE, &key),
+                           std::wstring(bench::kBaseName))
+                              .c_str(),
+                          0, KEY_WRITE, &key),
             ERROR_SUCCESS)
       << "no entry of the install to damage";
   LSTATUS written =
@@ -162,7 +168,12 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
   const std::wstring elsewhere = L"\"C:\\elsewhere\\remove.exe\"";
   // The longest name a value can have, and the unnamed value.
   const std::wstring longest(16383, L'n');
-  const struct { const char* what; bool subkey; bool hidingValues; bool oddNames; } cases[] = {
+  const struct {
+    const char* what;
+    bool subkey;
+    bool hidingValues;
+    bool oddNames;
+  } cases[] = {
       {"a subkey", true, false, false},
       {"values that hide it or name another program", false, true, false},
       {"both, and a key with no DisplayName", true, true, false},
@@ -189,10 +200,10 @@ TEST_F(InstallTest, OldEntryKeyIsReplacedWhole) {
     }
     if (c.oddNames) {
       for (const std::wstring& name : {longest, std::wstring()})
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ,
-                                  elsewhere.c_str(),
-                                  static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name.c_str(), REG_SZ, elsewhere.c_str(),
+                            static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
     }
     ASSERT_TRUE(bench::UninstallKeyExists());
     ExpectInstallRun(Download());
@@ -246,8 +257,8 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
 
   bench::ShortcutSeen link = bench::ReadShortcut(DesktopShortcut());
   ASSERT_TRUE(link.loaded);
-  bench::Process process = bench::Start(L"\"" + link.target + L"\"", link.workingFolder.c_str(), 0,
-                                        link.target.c_str());
+  bench::Process process =
+      bench::Start(L"\"" + link.target + L"\"", link.workingFolder.c_str(), 0, link.target.c_str());
   ASSERT_STARTED(process);
   EXPECT_EQ(bench::WaitExit(process), 0u);
   EXPECT_FALSE(bench::MessageBoxOpen()) << "the shortcut installed again";
@@ -260,7 +271,10 @@ TEST_F(InstallTest, ShortcutOnlyOpensTheApp) {
 
 TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
   std::wstring root = CaseFolder();
-  const struct { const char* what; std::wstring localAppData; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring localAppData;
+  } cases[] = {
       {"spaces", root + L"\\My Local  App Data"},
       {"percent sign", root + L"\\100% %USERNAME% data"},
       {"non-ASCII", root + L"\\D\u00e9j\u00e0 \u4e2d\u6587 \u0416\u0444"},
@@ -282,7 +296,9 @@ TEST_F(InstallTest, LocalAppDataFoldersAsUsersHaveThem) {
 // longest whose install folder still fits.
 TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   std::wstring root = CaseFolder() + L"\\";
-  auto folderOfLength = [&](size_t length) { return root + std::wstring(length - root.size(), L'n'); };
+  auto folderOfLength = [&](size_t length) {
+    return root + std::wstring(length - root.size(), L'n');
+  };
   // Below the install folder every file the install writes: the program, its
   // pending copy (as long) and the removal mark.
   const std::wstring installFolder = std::wstring(L"\\") + bench::kBaseName;
@@ -290,7 +306,10 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
   const size_t program = LongestFolderFor(installFolder + L"\\" + ProgramName());
   const size_t oldEntryEdge = program - 13, oldQuietEdge = program - 21;
   const size_t folder = LongestFolderFor(installFolder);
-  struct Case { size_t length; bool installs; };
+  struct Case {
+    size_t length;
+    bool installs;
+  };
   std::vector<Case> cases;
   for (size_t length : {oldQuietEdge, oldQuietEdge + 1, oldEntryEdge, oldEntryEdge + 1, installs,
                         installs + 1, folder})
@@ -344,17 +363,22 @@ TEST_F(InstallTest, PathsThatDoNotFitWriteNothingUnderACutName) {
 // install is whole and the app opens.
 TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
   const size_t fits = 259 - (1 + ShortcutName().size());
-  const struct { size_t desktop, programs; } cases[] = {
-      {fits, fits}, {fits + 1, fits}, {fits, fits + 1}, {fits + 1, fits + 1}};
+  const struct {
+    size_t desktop, programs;
+  } cases[] = {{fits, fits}, {fits + 1, fits}, {fits, fits + 1}, {fits + 1, fits + 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE("desktop folder of " + std::to_string(c.desktop) + " characters, Start menu's of " +
-                 std::to_string(c.programs));
+    SCOPED_TRACE("desktop folder of " + std::to_string(c.desktop) +
+                 " characters, Start menu's of " + std::to_string(c.programs));
     UseLocalAppData(L"");
     bench::DeleteUninstallKey();
     bench::ClearRecorderLog();
     std::wstring root = CaseFolder() + L"\\";
-    const struct { const wchar_t* value; size_t length; std::wstring* folder; } shellFolders[] = {
-        {L"Desktop", c.desktop, &folders.desktop}, {L"Programs", c.programs, &folders.programs}};
+    const struct {
+      const wchar_t* value;
+      size_t length;
+      std::wstring* folder;
+    } shellFolders[] = {{L"Desktop", c.desktop, &folders.desktop},
+                        {L"Programs", c.programs, &folders.programs}};
     for (const auto& f : shellFolders) {
       *f.folder = root + f.value + std::wstring(f.length - root.size() - wcslen(f.value), L'n');
       bench::MakeFolders(*f.folder);
@@ -381,7 +405,11 @@ TEST_F(InstallTest, ShortcutLeftOutIsNotPromised) {
 // shortcut is a path that fits but takes no file.
 TEST_F(InstallTest, ShortcutThatCannotBeWrittenFailsTheInstall) {
   const std::wstring shortcutName = std::wstring(bench::kDisplayName) + L".lnk";
-  const struct { const char* what; const wchar_t* desktop; const wchar_t* folderNamed; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* desktop;
+    const wchar_t* folderNamed;
+  } cases[] = {
       {"desktop on a drive that does not exist", L"Q:\\Desk top", nullptr},
       {"a folder in the shortcut's place", nullptr, shortcutName.c_str()},
   };
@@ -477,8 +505,9 @@ class FullDiskTest : public InstallTest {
   void SetUp() override {
     InstallTest::SetUp();
     mounted_ = bench::MountSmallDisk(folders.localAppData, 256);
-    if (!mounted_) GTEST_SKIP() << "no tmpfs could be mounted over the local app-data folder "
-                                   "(the bench runs as root for this)";
+    if (!mounted_)
+      GTEST_SKIP() << "no tmpfs could be mounted over the local app-data folder "
+                      "(the bench runs as root for this)";
   }
   void TearDown() override {
     if (mounted_) bench::UnmountSmallDisk(folders.localAppData);
@@ -568,11 +597,12 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       shortcutMoves.push_back(call.arguments[0].text + " > " + call.arguments[1].text + " " +
                               call.arguments[2].value);
   EXPECT_EQ(shortcutMoves,
-            (std::vector<std::string>{
-                bench::Narrow(folders.desktop + L"\\" + bench::kDisplayName + L".new > " + DesktopShortcut()) +
-                    " 00000009",
-                bench::Narrow(folders.programs + L"\\" + bench::kDisplayName + L".new > " + StartMenuShortcut()) +
-                    " 00000009"}));
+            (std::vector<std::string>{bench::Narrow(folders.desktop + L"\\" + bench::kDisplayName +
+                                                    L".new > " + DesktopShortcut()) +
+                                          " 00000009",
+                                      bench::Narrow(folders.programs + L"\\" + bench::kDisplayName +
+                                                    L".new > " + StartMenuShortcut()) +
+                                          " 00000009"}));
 
   // The entry's values, "DisplayName" last: the list shows no key without it,
   // so a run cut short never leaves a listed entry without its command.
@@ -620,7 +650,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       if (call.arguments.size() != 6 || call.arguments[1].text != text.first) continue;
       ++written;
       EXPECT_EQ(call.arguments[3].value, "00000001") << "REG_SZ";
-      EXPECT_EQ(strtoul(call.arguments[5].value.c_str(), nullptr, 16), (text.second.size() + 1) * 2);
+      EXPECT_EQ(strtoul(call.arguments[5].value.c_str(), nullptr, 16),
+                (text.second.size() + 1) * 2);
     }
     EXPECT_EQ(written, 1);
   }

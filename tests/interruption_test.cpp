@@ -16,19 +16,26 @@ enum class Next { DownloadAgain, EntryCommand, Shortcut, Logon };
 
 const char* NameOf(Scenario scenario) {
   switch (scenario) {
-    case Scenario::Install: return "first install";
-    case Scenario::Update: return "update";
-    case Scenario::Uninstall: return "uninstall";
+    case Scenario::Install:
+      return "first install";
+    case Scenario::Update:
+      return "update";
+    case Scenario::Uninstall:
+      return "uninstall";
   }
   return "";
 }
 
 const char* NameOf(Next next) {
   switch (next) {
-    case Next::DownloadAgain: return "the download again";
-    case Next::EntryCommand: return "the entry's command";
-    case Next::Shortcut: return "the desktop shortcut";
-    case Next::Logon: return "the next logon";
+    case Next::DownloadAgain:
+      return "the download again";
+    case Next::EntryCommand:
+      return "the entry's command";
+    case Next::Shortcut:
+      return "the desktop shortcut";
+    case Next::Logon:
+      return "the next logon";
   }
   return "";
 }
@@ -59,7 +66,8 @@ class InterruptionTest : public BenchTest {
   // What a run cut short may leave, whatever the step.
   void ExpectNothingBroken(Scenario scenario) {
     if (EntryListed()) {
-      EXPECT_EQ(bench::UninstallValues().size(), kEntryValues) << "a listed entry without all its values";
+      EXPECT_EQ(bench::UninstallValues().size(), kEntryValues)
+          << "a listed entry without all its values";
       EXPECT_EQ(bench::Narrow(UninstallString()),
                 bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
     }
@@ -68,7 +76,8 @@ class InterruptionTest : public BenchTest {
     }
     for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
       if (scenario == Scenario::Update) {
-        EXPECT_TRUE(bench::Exists(shortcut)) << "the working shortcut is gone: " << bench::Narrow(shortcut);
+        EXPECT_TRUE(bench::Exists(shortcut))
+            << "the working shortcut is gone: " << bench::Narrow(shortcut);
       }
       if (!bench::Exists(shortcut)) continue;
       bench::ShortcutSeen link = bench::ReadShortcut(shortcut);
@@ -101,7 +110,8 @@ class InterruptionTest : public BenchTest {
     EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     EXPECT_EQ(bench::Narrow(UninstallString()),
               bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
-    EXPECT_FALSE(bench::LogonRemovalExists()) << "a removal would take this install at the next logon";
+    EXPECT_FALSE(bench::LogonRemovalExists())
+        << "a removal would take this install at the next logon";
     if (profileKept) {
       EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
     }
@@ -168,7 +178,8 @@ class InterruptionTest : public BenchTest {
     bench::RunOutcome outcome =
         bench::Run(bench::QuotedProgram(link.target, L""), link.workingFolder.c_str());
     ASSERT_STARTED(outcome);
-    EXPECT_EQ(outcome.box.window, nullptr) << "a shortcut's start showed " << bench::Narrow(outcome.box.text);
+    EXPECT_EQ(outcome.box.window, nullptr)
+        << "a shortcut's start showed " << bench::Narrow(outcome.box.text);
     EXPECT_EQ(outcome.exitCode, 0u);
     EXPECT_EQ(bench::WaitForStarts(1).size(), 1u) << "the shortcut did not open the app";
   }
@@ -271,9 +282,11 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
     Prepare(Scenario::Uninstall);
     bench::KillOptions options;
     options.followStarted = true;
-    bench::KilledRun run = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), handOver, options);
+    bench::KilledRun run =
+        bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), handOver, options);
     ASSERT_TRUE(run.killed && run.benchFault.empty()) << run.benchFault;
-    ASSERT_TRUE(bench::LogonRemovalExists()) << "an uninstall cut before its hand-over left no logon removal";
+    ASSERT_TRUE(bench::LogonRemovalExists())
+        << "an uninstall cut before its hand-over left no logon removal";
   };
   cutUninstall();
   // The whole logon, its steps counted.
@@ -285,7 +298,8 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
     options.whenProgramEnds = [name] { bench::DeleteLogonValue(name); };
     bench::KilledRun run = bench::RunAndKillBefore(value.second, 0, options);
     ASSERT_TRUE(run.benchFault.empty()) << run.benchFault;
-    std::cout << "logon of " << bench::Narrow(name) << ": " << run.steps.size() << " changing steps" << std::endl;
+    std::cout << "logon of " << bench::Narrow(name) << ": " << run.steps.size() << " changing steps"
+              << std::endl;
     for (size_t k = 1; k <= run.steps.size(); ++k)
       std::cout << "  " << steps + k << " " << bench::Describe(run.steps[k - 1]) << std::endl;
     steps += run.steps.size();
@@ -295,7 +309,7 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   for (size_t k = 1; k <= steps; ++k) {
     cutUninstall();
     if (HasFailure()) return;
-    const char* next = k % 3 == 1 ? "the next logon"
+    const char* next = k % 3 == 1   ? "the next logon"
                        : k % 3 == 2 ? "a logon cut at the same step, then the next logon"
                                     : "the download again, then a logon";
     SCOPED_TRACE("logon cut before step " + std::to_string(k) + " of " + std::to_string(steps) +

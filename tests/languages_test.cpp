@@ -45,7 +45,8 @@ std::string WithName(const char* text) {
 }
 
 const Texts kEnglish = {
-    "{name} is installed.\n\nA skull icon is now on your Desktop and in the Start Menu. Click OK to open the app.",
+    "{name} is installed.\n\nA skull icon is now on your Desktop and in the Start Menu. Click OK "
+    "to open the app.",
     "Install failed: could not copy the app files.",
     "Install failed: could not create the shortcuts or list the app as installed.",
     "{name} has been uninstalled.",
@@ -53,11 +54,14 @@ const Texts kEnglish = {
     "{name} could not be removed.",
 };
 const Texts kGerman = {
-    "{name} ist installiert.\n\nEin Totenkopf-Symbol ist jetzt auf Ihrem Desktop und im Startmenü. Klicken Sie auf OK, um die App zu öffnen.",
+    "{name} ist installiert.\n\nEin Totenkopf-Symbol ist jetzt auf Ihrem Desktop und im Startmenü. "
+    "Klicken Sie auf OK, um die App zu öffnen.",
     "Installation fehlgeschlagen: Die Dateien der App konnten nicht kopiert werden.",
-    "Installation fehlgeschlagen: Die Verknüpfungen konnten nicht erstellt oder die App nicht zur Liste der installierten Apps hinzugefügt werden.",
+    "Installation fehlgeschlagen: Die Verknüpfungen konnten nicht erstellt oder die App nicht zur "
+    "Liste der installierten Apps hinzugefügt werden.",
     "{name} wurde deinstalliert.",
-    "{name} ist noch geöffnet. Schließen Sie das Fenster der App und starten Sie die Deinstallation dann erneut.",
+    "{name} ist noch geöffnet. Schließen Sie das Fenster der App und starten Sie die "
+    "Deinstallation dann erneut.",
     "{name} konnte nicht entfernt werden.",
 };
 // German with the publisher's words for its uninstalled message
@@ -69,25 +73,31 @@ Texts GermanWithOwnWords() {
 }
 const Texts kGermanOwnWords = GermanWithOwnWords();
 const Texts kFrench = {
-    "L’application {name} a été installée.\n\nUne icône de tête de mort se trouve maintenant sur votre Bureau et dans le menu Démarrer. Cliquez sur OK pour ouvrir l’application.",
+    "L’application {name} a été installée.\n\nUne icône de tête de mort se trouve maintenant sur "
+    "votre Bureau et dans le menu Démarrer. Cliquez sur OK pour ouvrir l’application.",
     "Échec de l’installation\u00a0: impossible de copier les fichiers de l’application.",
-    "Échec de l’installation\u00a0: impossible de créer les raccourcis ou d’ajouter l’application à la liste des applications installées.",
+    "Échec de l’installation\u00a0: impossible de créer les raccourcis ou d’ajouter l’application "
+    "à la liste des applications installées.",
     "L’application {name} a été désinstallée.",
     "L’application {name} est encore ouverte. Fermez sa fenêtre, puis relancez la désinstallation.",
     "L’application {name} n’a pas pu être supprimée.",
 };
 const Texts kBrazilian = {
-    "O aplicativo {name} foi instalado.\n\nUm ícone de caveira agora está na sua Área de Trabalho e no menu Iniciar. Clique em OK para abrir o aplicativo.",
+    "O aplicativo {name} foi instalado.\n\nUm ícone de caveira agora está na sua Área de Trabalho "
+    "e no menu Iniciar. Clique em OK para abrir o aplicativo.",
     "Falha na instalação: não foi possível copiar os arquivos do aplicativo.",
-    "Falha na instalação: não foi possível criar os atalhos nem adicionar o aplicativo à lista de aplicativos instalados.",
+    "Falha na instalação: não foi possível criar os atalhos nem adicionar o aplicativo à lista de "
+    "aplicativos instalados.",
     "O aplicativo {name} foi desinstalado.",
     "O aplicativo {name} ainda está aberto. Feche a janela dele e tente desinstalá-lo novamente.",
     "Não foi possível remover o aplicativo {name}.",
 };
 const Texts kPortuguese = {
-    "A aplicação {name} foi instalada.\n\nUm ícone de caveira está agora no seu Ambiente de Trabalho e no menu Iniciar. Clique em OK para abrir a aplicação.",
+    "A aplicação {name} foi instalada.\n\nUm ícone de caveira está agora no seu Ambiente de "
+    "Trabalho e no menu Iniciar. Clique em OK para abrir a aplicação.",
     "A instalação falhou: não foi possível copiar os ficheiros da aplicação.",
-    "A instalação falhou: não foi possível criar os atalhos nem adicionar a aplicação à lista de aplicações instaladas.",
+    "A instalação falhou: não foi possível criar os atalhos nem adicionar a aplicação à lista de "
+    "aplicações instaladas.",
     "A aplicação {name} foi desinstalada.",
     "A aplicação {name} ainda está aberta. Feche a respetiva janela e volte a desinstalá-la.",
     "Não foi possível remover a aplicação {name}.",
@@ -109,7 +119,8 @@ const Texts kTraditional = {
     "無法移除 {name}。",
 };
 const Texts kArabic = {
-    "تم تثبيت {name}.\n\nتوجد الآن أيقونة على شكل جمجمة على سطح المكتب وفي قائمة ابدأ. انقر فوق «موافق» لفتح التطبيق.",
+    "تم تثبيت {name}.\n\nتوجد الآن أيقونة على شكل جمجمة على سطح المكتب وفي قائمة ابدأ. انقر فوق "
+    "«موافق» لفتح التطبيق.",
     "فشل التثبيت: تعذر نسخ ملفات التطبيق.",
     "فشل التثبيت: تعذر إنشاء الاختصارات أو إضافة التطبيق إلى قائمة التطبيقات المثبتة.",
     "تم إلغاء تثبيت {name}.",
@@ -117,25 +128,31 @@ const Texts kArabic = {
     "تعذرت إزالة {name}.",
 };
 const Texts kHebrew = {
-    "ההתקנה של {name} הושלמה.\n\nסמל גולגולת נמצא כעת בשולחן העבודה ובתפריט התחל. לחץ על אישור כדי לפתוח את האפליקציה.",
+    "ההתקנה של {name} הושלמה.\n\nסמל גולגולת נמצא כעת בשולחן העבודה ובתפריט התחל. לחץ על אישור כדי "
+    "לפתוח את האפליקציה.",
     "ההתקנה נכשלה: לא ניתן היה להעתיק את קובצי האפליקציה.",
-    "ההתקנה נכשלה: לא ניתן היה ליצור את קיצורי הדרך או להוסיף את האפליקציה לרשימת האפליקציות המותקנות.",
+    "ההתקנה נכשלה: לא ניתן היה ליצור את קיצורי הדרך או להוסיף את האפליקציה לרשימת האפליקציות "
+    "המותקנות.",
     "ההתקנה של {name} הוסרה.",
     "האפליקציה {name} עדיין פתוחה. סגור את החלון שלה ולאחר מכן נסה שוב להסיר את ההתקנה.",
     "לא ניתן היה להסיר את {name}.",
 };
 const Texts kSwedish = {
-    "{name} har installerats.\n\nEn dödskalleikon finns nu på skrivbordet och på Start-menyn. Klicka på OK för att öppna appen.",
+    "{name} har installerats.\n\nEn dödskalleikon finns nu på skrivbordet och på Start-menyn. "
+    "Klicka på OK för att öppna appen.",
     "Installationen misslyckades: appens filer kunde inte kopieras.",
-    "Installationen misslyckades: genvägarna kunde inte skapas eller appen kunde inte läggas till i listan över installerade appar.",
+    "Installationen misslyckades: genvägarna kunde inte skapas eller appen kunde inte läggas till "
+    "i listan över installerade appar.",
     "{name} har avinstallerats.",
     "{name} körs fortfarande. Stäng appens fönster och försök sedan avinstallera den igen.",
     "{name} kunde inte tas bort.",
 };
 const Texts kJapanese = {
-    "{name} をインストールしました。\n\nドクロのアイコンがデスクトップとスタート メニューに配置されました。[OK] をクリックするとアプリが開きます。",
+    "{name} をインストールしました。\n\nドクロのアイコンがデスクトップとスタート "
+    "メニューに配置されました。[OK] をクリックするとアプリが開きます。",
     "インストールに失敗しました: アプリのファイルをコピーできませんでした。",
-    "インストールに失敗しました: ショートカットの作成、またはインストール済みアプリの一覧への追加ができませんでした。",
+    "インストールに失敗しました: "
+    "ショートカットの作成、またはインストール済みアプリの一覧への追加ができませんでした。",
     "{name} をアンインストールしました。",
     "{name} はまだ開いています。ウィンドウを閉じてから、もう一度アンインストールしてください。",
     "{name} を削除できませんでした。",
@@ -144,7 +161,8 @@ const Texts kJapanese = {
 class LanguagesTest : public BenchTest {
  protected:
   // The run's one box: its text and its type as the program asked for it.
-  static void ExpectBox(const bench::TracedRun& run, const std::string& text, const std::string& type) {
+  static void ExpectBox(const bench::TracedRun& run, const std::string& text,
+                        const std::string& type) {
     ASSERT_STARTED(run.outcome);
     EXPECT_EQ(bench::Narrow(run.outcome.box.caption), kDisplayNameText);
     EXPECT_EQ(bench::Narrow(run.outcome.box.text), text);
@@ -159,7 +177,8 @@ class LanguagesTest : public BenchTest {
 // MB_RTLREADING | MB_RIGHT for a language read right to left.
 std::string BoxType(UINT icon, bool rightToLeft) {
   char type[16];
-  snprintf(type, sizeof(type), "%08x", static_cast<unsigned>(icon | (rightToLeft ? MB_RTLREADING | MB_RIGHT : 0u)));
+  snprintf(type, sizeof(type), "%08x",
+           static_cast<unsigned>(icon | (rightToLeft ? MB_RTLREADING | MB_RIGHT : 0u)));
   return type;
 }
 
@@ -197,7 +216,8 @@ TEST_F(LanguagesTest, MessagesInTheUsersDisplayLanguage) {
   const std::string runs = "," BENCH_DISPLAY_LANGUAGES ",";
   for (const auto& c : cases)
     EXPECT_NE(runs.find("," + bench::Narrow(c.lang) + ","), std::string::npos)
-        << c.what << ": LANG=" << bench::Narrow(c.lang) << " has no run (add its locale to bench_locales)";
+        << c.what << ": LANG=" << bench::Narrow(c.lang)
+        << " has no run (add its locale to bench_locales)";
   const std::wstring lang = DisplayLanguageOfThisRun();
   size_t rows = 0;
   for (const auto& c : cases) {

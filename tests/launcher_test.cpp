@@ -24,14 +24,21 @@ class LauncherTest : public BenchTest {
     std::wstring path = bench::kBrowserCandidates[index];
     bench::MakeFolders(path.substr(0, path.rfind(L'\\')));
     switch (what) {
-      case Nothing: break;
-      case Browser: bench::CopyProgram(bench::RecorderProgram(), path); break;
-      case Folder: bench::MakeFolders(path); break;
-      case TextFile: bench::WriteBytes(path, "not a program\r\n"); break;
+      case Nothing:
+        break;
+      case Browser:
+        bench::CopyProgram(bench::RecorderProgram(), path);
+        break;
+      case Folder:
+        bench::MakeFolders(path);
+        break;
+      case TextFile:
+        bench::WriteBytes(path, "not a program\r\n");
+        break;
       case HiddenReadOnlySystem:
         bench::CopyProgram(bench::RecorderProgram(), path);
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY |
-                                             FILE_ATTRIBUTE_SYSTEM);
+        SetFileAttributesW(path.c_str(),
+                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM);
         break;
     }
   }
@@ -88,7 +95,9 @@ TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
       {"all four: only the first", {Browser, Browser, Browser, Browser}, 0},
       {"both Chromes: the 64-bit folder first", {Nothing, Nothing, Browser, Browser}, 2},
       {"a folder named msedge.exe is skipped", {Folder, Browser, Browser, Nothing}, 1},
-      {"hidden, read-only, system file is tried", {HiddenReadOnlySystem, Browser, Nothing, Nothing}, 0},
+      {"hidden, read-only, system file is tried",
+       {HiddenReadOnlySystem, Browser, Nothing, Nothing},
+       0},
       {"a file that is no program is passed over", {TextFile, Nothing, Browser, Nothing}, 2},
       {"nothing startable: the shell", {TextFile, Folder, TextFile, Folder}, -1},
   };
@@ -115,14 +124,25 @@ TEST_F(LauncherTest, FirstStartableCandidateIsStarted) {
 // knows: nothing else tells it when the program tries its first start.
 TEST_F(LauncherTest, RefusedStartIsTriedAgain) {
   const DWORD kUntilTheEnd = INFINITE;
-  const struct { const char* what; Placed placed[4]; DWORD heldMs; int expectedCandidate; } cases[] = {
+  const struct {
+    const char* what;
+    Placed placed[4];
+    DWORD heldMs;
+    int expectedCandidate;
+  } cases[] = {
       {"held for a moment: that browser", {Browser, Nothing, Nothing, Nothing}, 300, 0},
-      {"held for a moment, another there: still the first", {Browser, Browser, Nothing, Nothing},
-       300, 0},
-      {"held beyond the tries: the next candidate", {Browser, Browser, Nothing, Nothing},
-       kUntilTheEnd, 1},
-      {"held beyond the tries, no other: the shell", {Browser, Nothing, Nothing, Nothing},
-       kUntilTheEnd, -1},
+      {"held for a moment, another there: still the first",
+       {Browser, Browser, Nothing, Nothing},
+       300,
+       0},
+      {"held beyond the tries: the next candidate",
+       {Browser, Browser, Nothing, Nothing},
+       kUntilTheEnd,
+       1},
+      {"held beyond the tries, no other: the shell",
+       {Browser, Nothing, Nothing, Nothing},
+       kUntilTheEnd,
+       -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,11 +151,12 @@ TEST_F(LauncherTest, RefusedStartIsTriedAgain) {
     folders = bench::EnterSandbox(L"LauncherTest.refused" + std::to_wstring(&c - cases));
     std::wstring download = Download();
     for (int i = 0; i < 4; ++i) Place(i, c.placed[i]);
-    HANDLE held = CreateFileW(bench::kBrowserCandidates[0], GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(bench::kBrowserCandidates[0], GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE) << "the bench could not hold the browser";
 
-    bench::Process process = bench::Start(bench::QuotedProgram(download, L""), CaseFolder().c_str());
+    bench::Process process =
+        bench::Start(bench::QuotedProgram(download, L""), CaseFolder().c_str());
     ASSERT_STARTED(process);
     bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
     std::thread release;
@@ -173,9 +194,14 @@ TEST_F(LauncherTest, RefusedStartIsTriedAgain) {
 // browser exactly, as one argument, up to the longest that fits its buffer.
 TEST_F(LauncherTest, ProfileFolderReachesTheBrowserExactly) {
   // "\<base name>\profile" adds 24 for the default base name.
-  const size_t kLongestFit = LongestFolderFor(std::wstring(L"\\") + bench::kBaseName + L"\\profile");
+  const size_t kLongestFit =
+      LongestFolderFor(std::wstring(L"\\") + bench::kBaseName + L"\\profile");
   std::wstring root = CaseFolder();
-  struct { const char* what; std::wstring localAppData; bool fits; } cases[] = {
+  struct {
+    const char* what;
+    std::wstring localAppData;
+    bool fits;
+  } cases[] = {
       {"spaces", root + L"\\App Data\\Local Folder", true},
       {"percent signs and a variable", root + L"\\100% %OS% data", true},
       {"non-ASCII", root + L"\\D\u00e9j\u00e0 \u4e2d\u6587 \u0416", true},
@@ -239,7 +265,8 @@ TEST_F(LauncherTest, ShellIsAskedWithComAndWithoutAsyncStart) {
   std::vector<std::string> names;
   for (const bench::TracedCall& call : run.calls)
     names.push_back(call.function.substr(call.function.find('.') + 1));
-  ASSERT_EQ(names, (std::vector<std::string>{"CoInitializeEx", "ShellExecuteExW", "CoUninitialize"}));
+  ASSERT_EQ(names,
+            (std::vector<std::string>{"CoInitializeEx", "ShellExecuteExW", "CoUninitialize"}));
   const bench::TracedCall& com = run.calls[0];
   ASSERT_EQ(com.arguments.size(), 2u);
   EXPECT_EQ(com.arguments[0].value, "00000000");

@@ -27,8 +27,8 @@ class LinksTest : public BenchTest {
   }
 
   void Link(const std::wstring& link, const std::wstring& target) {
-    ASSERT_TRUE(bench::MakeFolderLink(link, target)) << "the bench made no folder link at "
-                                                     << bench::Narrow(link);
+    ASSERT_TRUE(bench::MakeFolderLink(link, target))
+        << "the bench made no folder link at " << bench::Narrow(link);
     links_.push_back(link);
   }
 
@@ -68,8 +68,8 @@ class LinksTest : public BenchTest {
         std::wstring top = file.first.substr(0, file.first.find(L'\\'));
         if (std::find(names.begin(), names.end(), top) == names.end()) names.push_back(top);
         std::string bytes = bench::ReadBytes(folder + L"\\" + file.first);
-        EXPECT_TRUE(bytes == file.second) << bench::Narrow(file.first) << " holds " << bytes.size()
-                                          << " other bytes";
+        EXPECT_TRUE(bytes == file.second)
+            << bench::Narrow(file.first) << " holds " << bytes.size() << " other bytes";
       }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(bench::FilesIn(folder), names);
@@ -92,8 +92,9 @@ TEST_F(LinksTest, InstallFolderThatIsALinkIsNeitherWrittenThroughNorEmptied) {
     std::wstring download = Download();
     for (bool silent : {false, true}) {
       SCOPED_TRACE(silent ? "the install with /silent" : "the install");
-      bench::RunOutcome install = silent ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
-                                         : bench::Run(bench::QuotedProgram(download, L""));
+      bench::RunOutcome install =
+          silent ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
+                 : bench::Run(bench::QuotedProgram(download, L""));
       ASSERT_STARTED(install);
       if (!silent) {
         EXPECT_BOX(install, kCopyFailedText, bench::BoxIcon::Error);
@@ -122,7 +123,11 @@ TEST_F(LinksTest, InstallFolderThatIsALinkIsNeitherWrittenThroughNorEmptied) {
 // be removed (not that the app is open), and puts the install back. Once the
 // link is gone, the uninstall removes it all.
 TEST_F(LinksTest, LinkInTheProfileLeavesItsTargetWhole) {
-  const struct { const char* what; const wchar_t* link; bool empty; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* link;
+    bool empty;
+  } cases[] = {
       {"a link in the profile to a folder with files", L"\\profile\\Default\\Linked", false},
       {"a link in the profile to an empty folder", L"\\profile\\Default\\Linked", true},
       {"the profile a link to a folder with files", L"\\profile", false},
@@ -190,7 +195,11 @@ TEST_F(LinksTest, LinkUnderTheProgramsNameIsNotLeftToTheInterpreter) {
 TEST_F(LinksTest, HardLinkUnderANameTheInstallWritesIsNotWrittenInto) {
   const std::wstring pendingCopy = std::wstring(bench::kBaseName) + L".new";
   const std::wstring pendingShortcut = std::wstring(bench::kDisplayName) + L".new";
-  const struct { const char* what; std::wstring bench::ShellFolders::*folder; const std::wstring& name; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring bench::ShellFolders::*folder;
+    const std::wstring& name;
+  } cases[] = {
       {"the new copy of the program", nullptr, pendingCopy},
       {"the new desktop shortcut", &bench::ShellFolders::desktop, pendingShortcut},
       {"the new Start menu shortcut", &bench::ShellFolders::programs, pendingShortcut},
@@ -239,7 +248,8 @@ TEST_F(LinksTest, ReadOnlyHardLinkInTheProfileKeepsItsAttribute) {
   UninstallPastItsMessage(outcome);
   ASSERT_STARTED(outcome);
   EXPECT_EQ(bench::ReadBytes(outside), "the user's bytes");
-  EXPECT_EQ(GetFileAttributesW(outside.c_str()), attributes) << "the user's file lost its attribute";
+  EXPECT_EQ(GetFileAttributesW(outside.c_str()), attributes)
+      << "the user's file lost its attribute";
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
   EXPECT_EQ(outcome.exitCode, 1u);
   bench::WaitForRemovalsToEnd();  // a removal would have struck by now
@@ -257,7 +267,10 @@ TEST_F(LinksTest, ReadOnlyHardLinkInTheProfileKeepsItsAttribute) {
 // install back. Twenty folders of 150 files each, so that the swaps land
 // mid-walk; the Unix side makes them.
 TEST_F(LinksTest, FolderSwappedForALinkDuringTheWalkIsNeverFollowed) {
-  const struct { const char* what; const wchar_t* when; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* when;
+  } cases[] = {
       {"swapped from the removal's first deletion", L"deleted"},
       {"swapped from the start of the walks", L"now"},
   };
@@ -267,7 +280,8 @@ TEST_F(LinksTest, FolderSwappedForALinkDuringTheWalkIsNeverFollowed) {
       UseLocalAppData(L"");
       InstallWithProfile();
       std::wstring target = UserFolder(false);
-      for (int i = 0; i < 10; ++i) bench::WriteBytes(target + L"\\f000" + std::to_wstring(i), "mine");
+      for (int i = 0; i < 10; ++i)
+        bench::WriteBytes(target + L"\\f000" + std::to_wstring(i), "mine");
       std::wstring parent = InstallFolder() + L"\\profile\\Default\\Cache";
       bench::MakeFolders(parent);
       bench::RunUnixHelper(L"swap-folders", L"make " + bench::QuotedUnixPath(parent) + L" 20 150",
@@ -278,12 +292,14 @@ TEST_F(LinksTest, FolderSwappedForALinkDuringTheWalkIsNeverFollowed) {
 
       bench::Process uninstall = bench::Start(UninstallString());
       ASSERT_STARTED(uninstall);
-      bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
+      bench::MessageBoxSeen box =
+          bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
       ASSERT_NE(box.window, nullptr);
       EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
       bench::RunUnixHelper(L"swap-folders",
-                           L"loop " + bench::QuotedUnixPath(parent) + L" " + bench::QuotedUnixPath(target) +
-                               L" " + c.when + L" " + bench::QuotedUnixPath(stop),
+                           L"loop " + bench::QuotedUnixPath(parent) + L" " +
+                               bench::QuotedUnixPath(target) + L" " + c.when + L" " +
+                               bench::QuotedUnixPath(stop),
                            CaseFolder() + L"\\looping");
       bench::CloseMessageBox(box.window);
       bench::RunOutcome outcome = bench::AnswerAndWait(uninstall);
@@ -291,13 +307,15 @@ TEST_F(LinksTest, FolderSwappedForALinkDuringTheWalkIsNeverFollowed) {
       // the folder by its path, two seconds later.
       bench::WriteBytes(stop, "");
       DWORD waited = GetTickCount();
-      while (!bench::Exists(stop + L".ended") && GetTickCount() - waited < bench::kPatienceMs) Sleep(10);
+      while (!bench::Exists(stop + L".ended") && GetTickCount() - waited < bench::kPatienceMs)
+        Sleep(10);
       std::string swaps = bench::ReadBytes(stop + L".ended");
       ASSERT_FALSE(swaps.empty() || swaps.rfind("failed", 0) == 0) << "the swapping: " << swaps;
       EXPECT_NE(swaps, "0") << "no folder was swapped";
       if (outcome.exitCode == 0) {
         EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
-        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stays";
+        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs))
+            << "the install folder stays";
         EXPECT_FALSE(bench::UninstallKeyExists());
       } else {
         EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
@@ -325,10 +343,12 @@ TEST_F(LinksTest, InstallFolderSwappedWhileTheMessageIsOpenIsNotHandedOver) {
   bench::MessageBoxSeen box = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(box.window, nullptr);
   EXPECT_EQ(bench::Narrow(box.text), kUninstalledText);
-  bench::RunUnixHelper(L"swap-folders",
-                       L"swap " + bench::QuotedUnixPath(InstallFolder()) + L" " + bench::QuotedUnixPath(target),
-                       CaseFolder() + L"\\swapped");
-  ASSERT_EQ(GetFileAttributesW(InstallFolder().c_str()), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  bench::RunUnixHelper(
+      L"swap-folders",
+      L"swap " + bench::QuotedUnixPath(InstallFolder()) + L" " + bench::QuotedUnixPath(target),
+      CaseFolder() + L"\\swapped");
+  ASSERT_EQ(GetFileAttributesW(InstallFolder().c_str()),
+            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
   bench::CloseMessageBox(box.window);
   bench::RunOutcome outcome = bench::AnswerAndWait(uninstall);
   EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);

@@ -7,9 +7,12 @@ enum class Seen { Install, OpenOnly, Uninstall };
 
 const char* SeenName(Seen seen) {
   switch (seen) {
-    case Seen::Install: return "install";
-    case Seen::OpenOnly: return "open the app only";
-    default: return "uninstall";
+    case Seen::Install:
+      return "install";
+    case Seen::OpenOnly:
+      return "open the app only";
+    default:
+      return "uninstall";
   }
 }
 
@@ -59,8 +62,7 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
       {"x/app", L"\"{program}\" x/app", Seen::OpenOnly},
       {"/uninstallnow", L"\"{program}\" /uninstallnow", Seen::Uninstall},
       {"--uninstall=1 inside other words", L"\"{program}\" a--/uninstall=1", Seen::Uninstall},
-      {"/app glued to the closing quote is part of the name", L"\"{program}\"/app",
-       Seen::Install},
+      {"/app glued to the closing quote is part of the name", L"\"{program}\"/app", Seen::Install},
       {"tab alone before /uninstall", L"\"{program}\"\t/uninstall", Seen::Uninstall},
       {"unquoted name with blanks: its rest is the tail", L"{program}", Seen::Install},
       {"unquoted name with blanks, then /app", L"{program} /app", Seen::OpenOnly},
@@ -112,7 +114,10 @@ TEST_F(ModeTest, CommandLineChoosesTheMode) {
 // the app opened.
 TEST_F(ModeTest, FullwidthQuotesAndSlashesInTheNameAreNoSwitches) {
   const std::wstring base = bench::kBaseName;
-  const struct { const char* what; std::wstring folder, file; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring folder, file;
+  } cases[] = {
       {"uninstall in the file's name", L"Down loads", base + L"\uFF02 \uFF0Funinstall \uFF02.exe"},
       {"app in the file's name", L"Down loads", base + L"\uFF02 \uFF0Fapp \uFF02.exe"},
       {"silent in the file's name", L"Down loads", base + L"\uFF02 \uFF0Fsilent \uFF02.exe"},
@@ -153,12 +158,16 @@ TEST_F(ModeTest, FullwidthQuotesAndSlashesInTheNameAreNoSwitches) {
 // blanks, not as an argument of its own. The download installs as a
 // double-click does, with its message; the installed copy opens the app.
 TEST_F(ModeTest, FilesDroppedOnTheProgramAreNoSwitches) {
-  const struct { const char* what; const wchar_t* file; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* file;
+  } cases[] = {
       {"a fullwidth /uninstall", L"C:\\users\\u\\Documents\\report \uFF0Funinstall.pdf"},
       {"a division slash before uninstall", L"C:\\users\\u\\Documents\\report \u2215uninstall.pdf"},
       {"a fraction slash before app", L"C:\\users\\u\\Documents\\report \u2044app.pdf"},
-      {"fullwidth letters", L"C:\\users\\u\\Documents\\"
-                            L"\uFF0F\uFF55\uFF4E\uFF49\uFF4E\uFF53\uFF54\uFF41\uFF4C\uFF4C.txt"},
+      {"fullwidth letters",
+       L"C:\\users\\u\\Documents\\"
+       L"\uFF0F\uFF55\uFF4E\uFF49\uFF4E\uFF53\uFF54\uFF41\uFF4C\uFF4C.txt"},
       {"a fullwidth /silent", L"C:\\users\\u\\Pictures\\photo \uFF0Fsilent.jpg"},
       {"--silent between blanks", L"C:\\users\\u\\Documents\\notes --silent copy.txt"},
       {"/S between blanks, in a folder's name", L"C:\\users\\u\\a /S b\\notes.txt"},
@@ -229,7 +238,10 @@ TEST_F(ModeTest, TheInstalledCopyOnlyOpensTheApp) {
   // Letter case differs between the shell's answer and the disk: still the
   // installed copy, as the file system compares names, over all of Unicode.
   // GetModuleFileNameW gives the case on disk.
-  struct { const char* what; const wchar_t *onDisk, *shellFolderName; } cases[] = {
+  struct {
+    const char* what;
+    const wchar_t *onDisk, *shellFolderName;
+  } cases[] = {
       {"same case", L"Local App Data", L"Local App Data"},
       {"other letter case", L"Local App Data", L"LOCAL app DATA"},
       {"other case of letters beyond A to Z", L"J\u00fcrgen \u00d6lm\u00fcller",

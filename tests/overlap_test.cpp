@@ -26,7 +26,11 @@ DWORD WINAPI TakeTheLockAndEnd(LPVOID) {
 // test must neither show anything nor write anything until it lets go. A run
 // that died holding it has let go.
 TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
-  const struct { const char* what; bool uninstall; bool holderDied; } cases[] = {
+  const struct {
+    const char* what;
+    bool uninstall;
+    bool holderDied;
+  } cases[] = {
       {"an install", false, false},
       {"an uninstall", true, false},
       {"an install after a run that died holding the lock", false, true},
@@ -49,7 +53,8 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
     bench::Process run =
         bench::Start(bench::QuotedProgram(download, c.uninstall ? L"/uninstall" : L""));
     ASSERT_STARTED(run);
-    bench::MessageBoxSeen box = bench::WaitForMessageBox(c.holderDied ? bench::kPatienceMs : 2000, run.dwProcessId);
+    bench::MessageBoxSeen box =
+        bench::WaitForMessageBox(c.holderDied ? bench::kPatienceMs : 2000, run.dwProcessId);
     if (!c.holderDied) {
       EXPECT_EQ(box.window, nullptr) << "it did not wait: " << bench::Narrow(box.text);
       if (c.uninstall) {
@@ -79,7 +84,10 @@ TEST_F(OverlapTest, AnotherRunsLockIsWaitedFor) {
 // the uninstall to end, then cancels its removal. Run as the installed
 // program, the uninstall also holds the file the install replaces.
 TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
-  const struct { const char* what; bool fromDownload; } cases[] = {
+  const struct {
+    const char* what;
+    bool fromDownload;
+  } cases[] = {
       {"uninstall run from the download", true},
       {"uninstall run by the installed program", false},
   };
@@ -91,7 +99,8 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     bench::Process uninstall = bench::Start(
         c.fromDownload ? bench::QuotedProgram(download, L"/uninstall") : UninstallString());
     ASSERT_STARTED(uninstall);
-    bench::MessageBoxSeen uninstallBox = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
+    bench::MessageBoxSeen uninstallBox =
+        bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
     ASSERT_NE(uninstallBox.window, nullptr);
     EXPECT_EQ(bench::Narrow(uninstallBox.text), kUninstalledText);
 
@@ -101,7 +110,8 @@ TEST_F(OverlapTest, ReinstallWhileTheUninstallMessageIsOpenIsKept) {
     EXPECT_EQ(early.window, nullptr) << "the install did not wait: " << bench::Narrow(early.text);
     bench::CloseMessageBox(uninstallBox.window);
     EXPECT_EQ(bench::WaitExit(uninstall), 0u);
-    bench::MessageBoxSeen installBox = bench::WaitForMessageBox(bench::kPatienceMs, install.dwProcessId);
+    bench::MessageBoxSeen installBox =
+        bench::WaitForMessageBox(bench::kPatienceMs, install.dwProcessId);
     ASSERT_NE(installBox.window, nullptr);
     EXPECT_EQ(bench::Narrow(installBox.text), kInstalledText);
     bench::CloseMessageBox(installBox.window);
@@ -129,7 +139,8 @@ TEST_F(OverlapTest, AppOpenedWhileTheUninstallMessageIsOpenKeepsItsFolder) {
   ASSERT_NE(browser, INVALID_HANDLE_VALUE);
   bench::CloseMessageBox(box.window);
 
-  bench::MessageBoxSeen warning = bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
+  bench::MessageBoxSeen warning =
+      bench::WaitForMessageBox(bench::kPatienceMs, uninstall.dwProcessId);
   ASSERT_NE(warning.window, nullptr) << "no word that the app is open";
   EXPECT_EQ(bench::Narrow(warning.text), kStillOpenText);
   EXPECT_STREQ(bench::IconName(warning.icon), bench::IconName(bench::BoxIcon::Warning));

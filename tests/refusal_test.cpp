@@ -24,9 +24,8 @@ class RefusalTest : public BenchTest {
   // Nothing composed from an empty folder: at the root of the program's drive.
   static void ExpectNothingAtTheRoot() {
     const std::wstring root = L"C:\\";
-    for (const std::wstring& path :
-         {root + bench::kBaseName, root + ShortcutName(), root + bench::kDisplayName + L".new",
-          root + ProgramName()})
+    for (const std::wstring& path : {root + bench::kBaseName, root + ShortcutName(),
+                                     root + bench::kDisplayName + L".new", root + ProgramName()})
       EXPECT_FALSE(bench::Exists(path)) << "made at the drive's root: " << bench::Narrow(path);
   }
 };
@@ -49,7 +48,8 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
     } else {
       bench::Process process = bench::Start(command, nullptr, DETACHED_PROCESS);
       ASSERT_STARTED(process);
-      bench::MessageBoxSeen first = bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
+      bench::MessageBoxSeen first =
+          bench::WaitForMessageBox(bench::kPatienceMs, process.dwProcessId);
       ASSERT_NE(first.window, nullptr);
       EXPECT_EQ(bench::Narrow(first.text), kUninstalledText);
       bench::CloseMessageBox(first.window);
@@ -63,8 +63,8 @@ TEST_F(RefusalTest, RemovalThatCannotStartPutsTheInstallBack) {
         if (second.window && second.window != first.window) break;
         second = bench::MessageBoxSeen();
       }
-      ASSERT_NE(second.window, nullptr)
-          << "no second message; the uninstall ended with exit code " << bench::WaitExit(process, 0);
+      ASSERT_NE(second.window, nullptr) << "no second message; the uninstall ended with exit code "
+                                        << bench::WaitExit(process, 0);
       EXPECT_EQ(bench::Narrow(second.text), kNotRemovedText);
       EXPECT_STREQ(bench::IconName(second.icon), bench::IconName(bench::BoxIcon::Warning));
       bench::CloseMessageBox(second.window);
@@ -97,9 +97,9 @@ TEST_F(RefusalTest, ShellFolderNotGivenStopsTheRun) {
       UseLocalAppData(L"");
       std::wstring download = Download();
       bench::SetShellFolder(c.value, L"");
-      bench::RunOutcome outcome = silent
-          ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
-          : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
+      bench::RunOutcome outcome =
+          silent ? bench::RunUnattended(bench::QuotedProgram(download, L"/silent"))
+                 : bench::Run(bench::QuotedProgram(download, L""), CaseFolder().c_str());
       ASSERT_STARTED(outcome);
       if (!silent) {
         EXPECT_BOX(outcome, c.failure, bench::BoxIcon::Error);

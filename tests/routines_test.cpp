@@ -37,20 +37,42 @@ void FormatCases() {
   wmemset(arg244, L'a', 244);
   swprintf(fits259, 260, L"%ls\\VelmarinthQuorv", arg243);
   const FormatCase formatCases[] = {
-      {"wide argument", L"%s\\VelmarinthQuorv", {L"C:\\Users\\u\\AppData\\Local"}, PathCapacity,
-       L"C:\\Users\\u\\AppData\\Local\\VelmarinthQuorv", 40},
-      {"percent signs and conversions in an argument", L"\"%s\" /uninstall",
-       {L"C:\\100% %s %d %n %%\\x"}, PathCapacity, L"\"C:\\100% %s %d %n %%\\x\" /uninstall", 34},
-      {"backslash runs", L"%s\\profile", {L"\\\\server\\share\\\\"}, PathCapacity,
-       L"\\\\server\\share\\\\\\profile", 24},
-      {"non-ASCII and a surrogate pair", L"%s\\VelmarinthQuorv",
-       {L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480"}, PathCapacity,
-       L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480\\VelmarinthQuorv", 29},
-      {"three arguments in order", L"\"%s\" --app=%s --user-data-dir=\"%s\"",
-       {L"C:\\a b\\e.exe", L"https://h/app", L"C:\\p q\\profile"}, CommandCapacity,
-       L"\"C:\\a b\\e.exe\" --app=https://h/app --user-data-dir=\"C:\\p q\\profile\"", 67},
-      {"a format without conversions is copied", L"cmd /c x & y \"a\"", {}, CommandCapacity,
-       L"cmd /c x & y \"a\"", 16},
+      {"wide argument",
+       L"%s\\VelmarinthQuorv",
+       {L"C:\\Users\\u\\AppData\\Local"},
+       PathCapacity,
+       L"C:\\Users\\u\\AppData\\Local\\VelmarinthQuorv",
+       40},
+      {"percent signs and conversions in an argument",
+       L"\"%s\" /uninstall",
+       {L"C:\\100% %s %d %n %%\\x"},
+       PathCapacity,
+       L"\"C:\\100% %s %d %n %%\\x\" /uninstall",
+       34},
+      {"backslash runs",
+       L"%s\\profile",
+       {L"\\\\server\\share\\\\"},
+       PathCapacity,
+       L"\\\\server\\share\\\\\\profile",
+       24},
+      {"non-ASCII and a surrogate pair",
+       L"%s\\VelmarinthQuorv",
+       {L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480"},
+       PathCapacity,
+       L"C:\\D\u00e9j\u00e0 \u4e2d\u6587 \U0001F480\\VelmarinthQuorv",
+       29},
+      {"three arguments in order",
+       L"\"%s\" --app=%s --user-data-dir=\"%s\"",
+       {L"C:\\a b\\e.exe", L"https://h/app", L"C:\\p q\\profile"},
+       CommandCapacity,
+       L"\"C:\\a b\\e.exe\" --app=https://h/app --user-data-dir=\"C:\\p q\\profile\"",
+       67},
+      {"a format without conversions is copied",
+       L"cmd /c x & y \"a\"",
+       {},
+       CommandCapacity,
+       L"cmd /c x & y \"a\"",
+       16},
       {"a '%' not before 's' stays as it is", L"100%% %d %", {}, PathCapacity, L"100%% %d %", 10},
       {"exactly 259 characters", L"%s\\VelmarinthQuorv", {arg243}, PathCapacity, fits259, 259},
       {"one over", L"%s\\VelmarinthQuorv", {arg244}, PathCapacity, L"", -1},
@@ -64,14 +86,15 @@ void FormatCases() {
   for (const FormatCase& c : formatCases) {
     wchar_t buffer[CommandCapacity + 1];
     wmemset(buffer, L'#', CommandCapacity + 1);
-    int result = FormatBounded(buffer, c.capacity, c.format, c.arguments[0], c.arguments[1],
-                               c.arguments[2]);
+    int result =
+        FormatBounded(buffer, c.capacity, c.format, c.arguments[0], c.arguments[1], c.arguments[2]);
     // Nothing at all is written past the capacity; with capacity 0, nothing.
     bool ok = result == c.expectedResult && buffer[c.capacity] == L'#' &&
               (c.expected ? wcscmp(buffer, c.expected) == 0 : buffer[0] == L'#');
     if (!ok)
       printf("  result %d (expected %d), text \"%ls\", buffer after capacity %s\n", result,
-             c.expectedResult, c.capacity ? buffer : L"", buffer[c.capacity] == L'#' ? "untouched" : "written");
+             c.expectedResult, c.capacity ? buffer : L"",
+             buffer[c.capacity] == L'#' ? "untouched" : "written");
     Check(ok, c.what);
   }
 }
@@ -82,7 +105,12 @@ void OtherRoutines() {
 
   const TextMatch exact = TextMatch::Exact, anyCase = TextMatch::AnyCase,
                   word = TextMatch::AnyCaseArgument;
-  struct { const wchar_t *text, *part; TextMatch match; bool contains; const char* what; } containsCases[] = {
+  struct {
+    const wchar_t *text, *part;
+    TextMatch match;
+    bool contains;
+    const char* what;
+  } containsCases[] = {
       {L"/app", L"/app", exact, true, "ContainsText: the whole text"},
       {L"x/apple", L"/app", exact, true, "ContainsText: inside a word"},
       {L"a--/uninstall=1", L"/uninstall", exact, true, "ContainsText: after other text"},
@@ -97,7 +125,8 @@ void OtherRoutines() {
       {L"x/SILENTLY=1", L"/silent", anyCase, true, "any case: inside a word"},
       {L"/silen", L"/silent", anyCase, false, "any case: the text ends inside the part"},
       {L"/sil3nt", L"/silent", anyCase, false, "any case: a digit is no letter"},
-      {L"/silent", L"/SILENT", anyCase, false, "any case: upper case in the part matches only itself"},
+      {L"/silent", L"/SILENT", anyCase, false,
+       "any case: upper case in the part matches only itself"},
       // Characters that differ from a letter by the case bit alone: '@' and
       // 'A', '[' and '{', and letters beyond ASCII.
       {L"@", L"`", anyCase, false, "any case: '@' is not '`' in upper case"},

@@ -37,7 +37,11 @@ class SilentTest : public BenchTest {
 };
 
 TEST_F(SilentTest, InstallAndUpdateShowNothingAndOpenNothing) {
-  const struct { const char* what; bool earlierBuild; const wchar_t* tail; } cases[] = {
+  const struct {
+    const char* what;
+    bool earlierBuild;
+    const wchar_t* tail;
+  } cases[] = {
       {"a first install", false, L"/silent"},
       {"an update over an earlier build", true, L"/silent"},
       {"the switch inside other words", false, L"--quiet/silent=1"},
@@ -95,7 +99,11 @@ TEST_F(SilentTest, QuietUninstallStringRemovesEverythingWithoutAWord) {
 }
 
 TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
-  const struct { const char* what; const wchar_t* file; DWORD flags; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* file;
+    DWORD flags;
+  } cases[] = {
       {"the browser's lock file", L"\\profile\\lockfile", FILE_FLAG_DELETE_ON_CLOSE},
       {"a helper's file deep in the profile", L"\\profile\\Default\\Preferences", 0},
   };
@@ -103,8 +111,8 @@ TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
     SCOPED_TRACE(c.what);
     UseLocalAppData(CaseFolder() + L"\\Local App Data");
     InstallWithProfile();
-    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
+    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, CREATE_ALWAYS, c.flags, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     bench::RunOutcome outcome = bench::RunUnattended(QuietUninstallString());
     ExpectNoWindow(outcome);
@@ -121,11 +129,15 @@ TEST_F(SilentTest, QuietUninstallWhileTheAppIsOpenRemovesNothing) {
 
 // The spellings deployment tools type: "/S", "/SILENT", "/VERYSILENT",
 // "/quiet", "/q" and "--silent" as arguments of their own (a blank or the
-// tail's end on each side, outside quotes), in any letter case, and "/silent" anywhere in any letter
-// case. An uninstall with nothing installed tells them apart cheaply: its
-// message box, or no window at all.
+// tail's end on each side, outside quotes), in any letter case, and "/silent" anywhere in any
+// letter case. An uninstall with nothing installed tells them apart cheaply: its message box, or no
+// window at all.
 TEST_F(SilentTest, SpellingsThatDeploymentToolsType) {
-  const struct { const char* what; const wchar_t* tail; bool silent; } cases[] = {
+  const struct {
+    const char* what;
+    const wchar_t* tail;
+    bool silent;
+  } cases[] = {
       {"/S", L"/S /uninstall", true},
       {"/s", L"/uninstall /s", true},
       {"/SILENT", L"/uninstall /SILENT", true},
@@ -181,7 +193,11 @@ TEST_F(SilentTest, SpellingsThatDeploymentToolsType) {
 TEST_F(SilentTest, OpeningTheAppIsUnchanged) {
   std::wstring download = Download();
   bench::MakeFolders(InstallFolder());
-  const struct { const char* what; std::wstring program; const wchar_t* tail; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring program;
+    const wchar_t* tail;
+  } cases[] = {
       {"/silent /app from a download", download, L"/silent /app"},
       {"/app /silent from a download", download, L"/app /silent"},
       {"the installed copy with /silent", InstalledProgram(), L"/silent"},

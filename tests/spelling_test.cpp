@@ -25,8 +25,8 @@ const wchar_t kEndBlank[] = L"\\V\\Local ";
 
 struct Spelling {
   const char* what;
-  std::wstring given;   // the shell's value
-  std::wstring plain;   // the folder a plain install would use
+  std::wstring given;  // the shell's value
+  std::wstring plain;  // the folder a plain install would use
   bool refused;
 };
 
@@ -195,7 +195,8 @@ TEST_F(SpellingTest, UninstallOfADeepProfileRemovesItAll) {
       ASSERT_STARTED(outcome);
       EXPECT_EQ(outcome.box.window, nullptr) << "box: " << bench::Narrow(outcome.box.text);
       EXPECT_EQ(outcome.exitCode, 0u);
-      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs)) << "the install folder stayed";
+      EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs))
+          << "the install folder stayed";
       EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs)) << "a logon would run it again";
       EXPECT_FALSE(bench::UninstallKeyExists());
     }
@@ -228,8 +229,8 @@ TEST_F(SpellingTest, EachShellFolderIsAskedOnceARun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     bench::ClearRecorderLog();
-    bench::TracedRun run = bench::RunTraced(c.program, bench::QuotedProgram(c.program, c.tail),
-                                            L"SHGetFolderPathW");
+    bench::TracedRun run =
+        bench::RunTraced(c.program, bench::QuotedProgram(c.program, c.tail), L"SHGetFolderPathW");
     ASSERT_STARTED(run.outcome);
     EXPECT_EQ(run.outcome.exitCode, 0u);
     std::map<std::string, int> asked;

@@ -12,7 +12,10 @@ class StartTest : public BenchTest {};
 // Every way the support starts a program, given a file that is not there.
 TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
   enum Way { Run, StartAndWait, RunTraced, Killer };
-  const struct { const char* what; Way way; } cases[] = {
+  const struct {
+    const char* what;
+    Way way;
+  } cases[] = {
       {"a run, its message answered", Run},
       {"a process started and waited for", StartAndWait},
       {"a traced run", RunTraced},
@@ -31,7 +34,8 @@ TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
             bench::Process process = bench::Start(command);
             started = process.started;
             error = process.startError;
-            EXPECT_EQ(process.refusals, std::vector<DWORD>(bench::kStartTries, ERROR_FILE_NOT_FOUND));
+            EXPECT_EQ(process.refusals,
+                      std::vector<DWORD>(bench::kStartTries, ERROR_FILE_NOT_FOUND));
             exitCode = bench::WaitExit(process);
           } else if (c.way == Killer) {
             bench::KilledRun run = bench::RunAndKillBefore(command, 0);
@@ -40,20 +44,23 @@ TEST_F(StartTest, MissingProgramIsAFailedStartWithItsError) {
             exitCode = run.exitCode;
             EXPECT_NE(run.benchFault, "");
           } else {
-            bench::RunOutcome outcome = c.way == Run ? bench::Run(command)
-                                                     : bench::RunTraced(missing, command, L"CreateFileW").outcome;
+            bench::RunOutcome outcome =
+                c.way == Run ? bench::Run(command)
+                             : bench::RunTraced(missing, command, L"CreateFileW").outcome;
             started = outcome.started;
             error = outcome.startError;
             exitCode = outcome.exitCode;
           }
         },
-        "The bench could not start \"" + bench::Narrow(missing) + "\" /app: refused 5 times, last with error 2 (");
+        "The bench could not start \"" + bench::Narrow(missing) +
+            "\" /app: refused 5 times, last with error 2 (");
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(started);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     EXPECT_NE(exitCode, static_cast<DWORD>(STILL_ACTIVE)) << "reads as a program that did not end";
     EXPECT_EQ(exitCode, bench::kNeverStarted);
-    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
+    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("),
+              std::string::npos)
         << printed;
     EXPECT_NE(printed.find("(try 5 of 5, error 2 ("), std::string::npos) << printed;
   }
@@ -78,7 +85,8 @@ TEST_F(StartTest, StartRefusedOnceIsTriedAgain) {
     DeleteFileW(lateProgram.c_str());
     bench::afterRefusedStart = PutTheProgramInPlace;
     testing::internal::CaptureStdout();
-    const std::wstring command = bench::QuotedProgram(lateProgram, underTheKiller ? L"/app" : L"once");
+    const std::wstring command =
+        bench::QuotedProgram(lateProgram, underTheKiller ? L"/app" : L"once");
     bool started = false;
     DWORD exitCode = bench::kNeverStarted;
     if (underTheKiller) {
@@ -101,7 +109,8 @@ TEST_F(StartTest, StartRefusedOnceIsTriedAgain) {
     if (!underTheKiller) {
       EXPECT_EQ(bench::Narrow(starts[0].command), bench::Narrow(command));
     }
-    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("), std::string::npos)
+    EXPECT_NE(printed.find("The bench's start was refused (try 1 of 5, error 2 ("),
+              std::string::npos)
         << printed;
     EXPECT_EQ(printed.find("try 2 of 5"), std::string::npos) << printed;
   }
@@ -124,8 +133,8 @@ TEST_F(StartTest, RemovalsAreWaitedForWhileTheirInterpreterRuns) {
   std::wstring command = std::wstring(L"cmd /d /c ") + system + L"\\timeout.exe /t " +
                          std::to_wstring(RemovalDelaySeconds);
   DWORD started = GetTickCount();
-  bench::Process interpreter =
-      bench::Start(command, nullptr, CREATE_NO_WINDOW, (std::wstring(system) + L"\\cmd.exe").c_str());
+  bench::Process interpreter = bench::Start(command, nullptr, CREATE_NO_WINDOW,
+                                            (std::wstring(system) + L"\\cmd.exe").c_str());
   ASSERT_STARTED(interpreter);
   bench::WaitForRemovalsToEnd();
   EXPECT_GE(GetTickCount() - started, bench::kRemovalDelayMs * 9 / 10);

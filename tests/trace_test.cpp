@@ -14,7 +14,8 @@ const char kFixture[] =
     "0030:0034:Ret  KERNEL32.SetDefaultDllDirectories() retval=00000001 ret=140001010\n"
     "0030:0038:Call KERNEL32.Sleep(00000064) ret=140002000\n"
     "0040:0044:Call KERNEL32.DeleteFileW(0011f000 L\"C:\\\\other process\") ret=140001020\n"
-    "0030:0034:Call KERNEL32.DeleteFileW(0021f7a0 L\"C:\\\\a \\\"b\\\", c \\00dc\\d83d\\dc80\") ret=140001030\n"
+    "0030:0034:Call KERNEL32.DeleteFileW(0021f7a0 L\"C:\\\\a \\\"b\\\", c \\00dc\\d83d\\dc80\") "
+    "ret=140001030\n"
     "0040:0044:Ret  KERNEL32.DeleteFileW() retval=00000000 ret=140001020\n"
     "0030:0034:Ret  KERNEL32.DeleteFileW() retval=00000001 ret=140001030\n"
     "0030:0034:Call KERNEL32.CreateProcessW(0021f000 L\"C:\\\\windows\\\\system32\\\\cmd.exe\","
@@ -35,8 +36,9 @@ TEST(TraceReaderTest, KeepsOnlyTheProgramsOwnCalls) {
   for (const auto& call : calls) functions.push_back(call.function);
   // Not KERNELBASE's (returns into kernel32), not process 0x40's, not the
   // call returning past the image's end.
-  EXPECT_EQ(functions, (std::vector<std::string>{"KERNEL32.SetDefaultDllDirectories", "KERNEL32.Sleep",
-                                                  "KERNEL32.DeleteFileW", "KERNEL32.CreateProcessW"}));
+  EXPECT_EQ(functions,
+            (std::vector<std::string>{"KERNEL32.SetDefaultDllDirectories", "KERNEL32.Sleep",
+                                      "KERNEL32.DeleteFileW", "KERNEL32.CreateProcessW"}));
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].result, "00000001");
   EXPECT_EQ(calls[0].arguments.size(), 1u);

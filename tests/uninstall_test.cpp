@@ -18,7 +18,8 @@ Listings ListingsIn(const bench::TracedRun& run) {
   Listings listings;
   for (const bench::TracedCall& call : bench::CallsOf(run.calls, "ntdll.NtQueryDirectoryFile")) {
     ++listings.reads;
-    if (call.arguments.size() == 11 && (strtoull(call.arguments[10].value.c_str(), nullptr, 16) & 0xff))
+    if (call.arguments.size() == 11 &&
+        (strtoull(call.arguments[10].value.c_str(), nullptr, 16) & 0xff))
       ++listings.begun;
   }
   return listings;
@@ -154,7 +155,10 @@ TEST_F(UninstallTest, OnlyOurNamesAreRemoved) {
 // one that %OS% stands for ("Windows_NT"), nor anything beside it.
 TEST_F(UninstallTest, CommandCharactersInTheFolderReachNoInterpreter) {
   std::wstring root = CaseFolder();
-  const struct { const char* what; std::wstring name, decoy; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring name, decoy;
+  } cases[] = {
       {"spaces", L"Local App Data", L"Local"},
       {"%OS%", L"data %OS% here", L"data Windows_NT here"},
       {"&", L"a & rmdir b", L"b"},
@@ -257,8 +261,8 @@ TEST_F(UninstallTest, FileHeldByTheOpenAppStopsTheUninstallUntilItIsLetGo) {
     ASSERT_EQ(bench::Narrow(desktop.target), bench::Narrow(InstalledProgram()));
     auto entry = bench::UninstallValues();
     ASSERT_EQ(entry.size(), kEntryValues);
-    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ, nullptr, CREATE_ALWAYS, c.flags, nullptr);
+    HANDLE holder = CreateFileW((InstallFolder() + c.file).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, CREATE_ALWAYS, c.flags, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     bench::Process run = bench::Start(UninstallString());
     ASSERT_STARTED(run);
@@ -386,13 +390,17 @@ TEST_F(UninstallTest, ProfileFilesBeyondThePathLimitGoWithTheRest) {
   std::wstring preferences = L"\\Default\\Preferences";
   if (installs + 1 + base + 8 + preferences.size() < 260)
     preferences = L"\\Default\\" + std::wstring(60, L'p') + L"\\Preferences";
-  const struct { const char* what; std::wstring localAppData, profileFile; } cases[] = {
+  const struct {
+    const char* what;
+    std::wstring localAppData, profileFile;
+  } cases[] = {
       {"a file 300 characters deep", root + L"Local App Data",
        L"\\Default\\Service Worker\\CacheStorage\\" + std::wstring(40, L'c') + L"\\" +
-           std::wstring(40, L'd') + L"\\index-dir\\" + std::wstring(60, L'e') + L"\\the-real-index"},
+           std::wstring(40, L'd') + L"\\index-dir\\" + std::wstring(60, L'e') +
+           L"\\the-real-index"},
       // The longest folder whose installed program still fits.
-      {"the program fits, the profile's files do not", root + std::wstring(installs - root.size(), L'n'),
-       preferences},
+      {"the program fits, the profile's files do not",
+       root + std::wstring(installs - root.size(), L'n'), preferences},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -433,12 +441,14 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
   size_t entries = 0, folders = 0;
   CountTree(InstallFolder(), entries, folders);
   ASSERT_EQ(folders, made.size());
-  bench::TracedRun run = bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
+  bench::TracedRun run =
+      bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
   EXPECT_BOX(run.outcome, kUninstalledText, bench::BoxIcon::Information);
   EXPECT_EQ(run.outcome.exitCode, 0u);
   EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
   Listings listings = ListingsIn(run);
-  EXPECT_EQ(listings.begun, 2 * made.size() + 1) << "one listing of each folder by each of two walks";
+  EXPECT_EQ(listings.begun, 2 * made.size() + 1)
+      << "one listing of each folder by each of two walks";
   EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
 }
 
@@ -464,8 +474,8 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
     }
     std::wstring bottom = level + L"\\Preferences";
     bench::WriteBytes(bottom, "deep");
-    HANDLE holder = held ? CreateFileW(bench::Long(bottom).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, 0, nullptr)
+    HANDLE holder = held ? CreateFileW(bench::Long(bottom).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                       nullptr, OPEN_EXISTING, 0, nullptr)
                          : nullptr;
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     if (!held) {
@@ -479,13 +489,15 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
       size_t entries = 0, folders = 0;
       CountTree(InstallFolder(), entries, folders);
       EXPECT_EQ(folders, made.size()) << "a folder not made";
-      bench::TracedRun traced = bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
+      bench::TracedRun traced =
+          bench::RunTraced(InstalledProgram(), UninstallString(), L"NtQueryDirectoryFile");
       EXPECT_BOX(traced.outcome, kUninstalledText, bench::BoxIcon::Information);
       EXPECT_EQ(traced.outcome.exitCode, 0u);
       EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\profile")) << "the profile stayed";
       EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs));
       Listings listings = ListingsIn(traced);
-      EXPECT_EQ(listings.begun, 2 * made.size() + 1) << "one listing of each folder by each of two walks";
+      EXPECT_EQ(listings.begun, 2 * made.size() + 1)
+          << "one listing of each folder by each of two walks";
       EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
       continue;
     }

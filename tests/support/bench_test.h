@@ -13,9 +13,9 @@
 // variables of a header are made differs between the toolchains (clang made
 // kInstalledText before a name text it was built from).
 inline const std::string kDisplayNameText = bench::Narrow(bench::kDisplayName);
-inline const std::string kInstalledText =
-    bench::Narrow(std::wstring(bench::kDisplayName) + L" is installed.\n\n" + bench::kShortcutWords +
-                  L" is now on your Desktop and in the Start Menu. Click OK to open the app.");
+inline const std::string kInstalledText = bench::Narrow(
+    std::wstring(bench::kDisplayName) + L" is installed.\n\n" + bench::kShortcutWords +
+    L" is now on your Desktop and in the Start Menu. Click OK to open the app.");
 // The installed message when a shortcut was left out (its path does not fit):
 // it speaks of the shortcuts made only.
 inline std::string InstalledTextWith(bool desktop, bool startMenu) {
@@ -43,8 +43,8 @@ constexpr size_t kEntryValues = 8 + (bench::kAboutUrl[0] != 0) + (bench::kHelpUr
 // A start the bench could not make stops the test, with the platform's error:
 // the program never ran, so nothing after it would say anything of it.
 // run is a bench::RunOutcome or a bench::Process.
-#define ASSERT_STARTED(run)                                                     \
-  ASSERT_TRUE((run).started) << "the bench could not start the program, "       \
+#define ASSERT_STARTED(run)                                               \
+  ASSERT_TRUE((run).started) << "the bench could not start the program, " \
                              << bench::ErrorText((run).startError)
 
 class BenchTest : public testing::Test {
@@ -146,7 +146,8 @@ class BenchTest : public testing::Test {
     EXPECT_FALSE(bench::Exists(DesktopShortcut()));
     EXPECT_FALSE(bench::Exists(StartMenuShortcut()));
     EXPECT_FALSE(bench::UninstallKeyExists());
-    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs)) << "a logon removal survived the uninstall";
+    EXPECT_TRUE(WaitUntilNoLogonRemoval(bench::kPatienceMs))
+        << "a logon removal survived the uninstall";
   }
 
   // The longest path the program writes without "\\?\": MAX_PATH less its NUL.
@@ -197,10 +198,10 @@ class BenchTest : public testing::Test {
   std::wstring caseName_;
 };
 
-#define EXPECT_BOX(outcome, expectedText, expectedIcon)                      \
-  do {                                                                       \
-    ASSERT_NE((outcome).box.window, nullptr) << "no message box was shown";  \
-    EXPECT_EQ(bench::Narrow((outcome).box.caption), kDisplayNameText);       \
-    EXPECT_EQ(bench::Narrow((outcome).box.text), expectedText);              \
+#define EXPECT_BOX(outcome, expectedText, expectedIcon)                               \
+  do {                                                                                \
+    ASSERT_NE((outcome).box.window, nullptr) << "no message box was shown";           \
+    EXPECT_EQ(bench::Narrow((outcome).box.caption), kDisplayNameText);                \
+    EXPECT_EQ(bench::Narrow((outcome).box.text), expectedText);                       \
     EXPECT_STREQ(bench::IconName((outcome).box.icon), bench::IconName(expectedIcon)); \
   } while (0)

@@ -14,8 +14,8 @@ namespace {
 struct Watched {
   const wchar_t* module;
   const char* function;
-  int detailArgument;    // the wide text shown for it: 1 = rcx, 2 = rdx; 0 none
-  bool fromAnyCaller;    // counted whoever calls it, not only the program's image
+  int detailArgument;  // the wide text shown for it: 1 = rcx, 2 = rdx; 0 none
+  bool fromAnyCaller;  // counted whoever calls it, not only the program's image
 };
 
 // tests/imports.txt's rows that change something.
@@ -54,9 +54,12 @@ std::wstring ReadText(HANDLE process, ULONG_PTR address) {
 
 ULONG_PTR Argument(HANDLE process, const CONTEXT& context, int which) {
   switch (which) {
-    case 1: return context.Rcx;
-    case 2: return context.Rdx;
-    case 3: return context.R8;
+    case 1:
+      return context.Rcx;
+    case 2:
+      return context.Rdx;
+    case 3:
+      return context.R8;
     default: {
       ULONG_PTR value = 0;
       ReadInto(process, context.Rsp + 8 * which, &value, sizeof(value));
@@ -80,8 +83,8 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
   if (!started.started) {
     run.startError = started.startError;
     run.exitCode = kNeverStarted;
-    run.benchFault = "the killer could not start " + Narrow(commandLine) + ": " +
-                     ErrorText(run.startError);
+    run.benchFault =
+        "the killer could not start " + Narrow(commandLine) + ": " + ErrorText(run.startError);
     return run;
   }
   run.started = true;
@@ -115,7 +118,8 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
     TerminateProcess(process, 1);
     for (auto& each : followed) TerminateProcess(each.second.process, 1);
   };
-  std::map<DWORD, std::pair<DWORD, ULONG_PTR>> rearm;  // thread: its process, the breakpoint stepped over
+  std::map<DWORD, std::pair<DWORD, ULONG_PTR>>
+      rearm;  // thread: its process, the breakpoint stepped over
   HWND boxAnswered = nullptr;
   DWORD begin = GetTickCount();
   bool programEnded = false;
@@ -189,8 +193,8 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
         if (record.ExceptionCode == EXCEPTION_BREAKPOINT && at != one.entry &&
             !one.originals.count(at) && (at - 1 == one.entry || one.originals.count(at - 1)))
           --at;
-        HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE,
-                                   event.dwThreadId);
+        HANDLE thread =
+            OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, event.dwThreadId);
         CONTEXT context = {};
         context.ContextFlags = CONTEXT_FULL;
         if (record.ExceptionCode == EXCEPTION_BREAKPOINT &&
@@ -246,10 +250,9 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
             }
           }
           SetThreadContext(thread, &context);
-        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP &&
-                   rearm.count(event.dwThreadId)) {
-          WriteByte(followed[rearm[event.dwThreadId].first].process,
-                    rearm[event.dwThreadId].second, 0xCC);
+        } else if (record.ExceptionCode == EXCEPTION_SINGLE_STEP && rearm.count(event.dwThreadId)) {
+          WriteByte(followed[rearm[event.dwThreadId].first].process, rearm[event.dwThreadId].second,
+                    0xCC);
           rearm.erase(event.dwThreadId);
         } else if (record.ExceptionCode != EXCEPTION_BREAKPOINT) {
           status = DBG_EXCEPTION_NOT_HANDLED;

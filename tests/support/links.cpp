@@ -9,7 +9,8 @@ namespace bench {
 bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
   RunUnixHelper(L"folder-link", L"make " + QuotedUnixPath(link) + L" " + QuotedUnixPath(target),
                 link + L".done");
-  return GetFileAttributesW(link.c_str()) == (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+  return GetFileAttributesW(link.c_str()) ==
+         (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 void RemoveFolderLink(const std::wstring& link) {

@@ -53,9 +53,13 @@ BoxIcon IconOnScreen(HWND box) {
   BitBlt(shot, 0, 0, size, size, screen, rect.left, rect.top, SRCCOPY);
   COLORREF background = GetPixel(shot, 0, 0);
 
-  const struct { BoxIcon icon; LPCWSTR id; } kinds[] = {
-      {BoxIcon::Information, IDI_INFORMATION}, {BoxIcon::Error, IDI_ERROR},
-      {BoxIcon::Warning, IDI_WARNING}, {BoxIcon::Question, IDI_QUESTION}};
+  const struct {
+    BoxIcon icon;
+    LPCWSTR id;
+  } kinds[] = {{BoxIcon::Information, IDI_INFORMATION},
+               {BoxIcon::Error, IDI_ERROR},
+               {BoxIcon::Warning, IDI_WARNING},
+               {BoxIcon::Question, IDI_QUESTION}};
   BoxIcon best = BoxIcon::Unknown;
   long long bestDistance = -1;
   HDC drawn = CreateCompatibleDC(screen);
@@ -159,12 +163,18 @@ std::wstring ClassOf(HWND window) {
 
 const char* IconName(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::None: return "none";
-    case BoxIcon::Information: return "information";
-    case BoxIcon::Error: return "error";
-    case BoxIcon::Warning: return "warning";
-    case BoxIcon::Question: return "question";
-    default: return "unknown";
+    case BoxIcon::None:
+      return "none";
+    case BoxIcon::Information:
+      return "information";
+    case BoxIcon::Error:
+      return "error";
+    case BoxIcon::Warning:
+      return "warning";
+    case BoxIcon::Question:
+      return "question";
+    default:
+      return "unknown";
   }
 }
 

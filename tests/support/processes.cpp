@@ -39,8 +39,8 @@ void (*afterRefusedStart)(int attempt) = nullptr;
 
 std::string ErrorText(DWORD error) {
   wchar_t text[512] = L"";
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                nullptr, error, 0, text, 512, nullptr);
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                error, 0, text, 512, nullptr);
   while (length > 0 && (text[length - 1] == L'\n' || text[length - 1] == L'\r')) text[--length] = 0;
   return "error " + std::to_string(error) + (length ? " (" + Narrow(text) + ")" : std::string());
 }
@@ -62,9 +62,8 @@ Process Start(const std::wstring& commandLine, const wchar_t* folder, DWORD crea
     }
     process.startError = GetLastError();
     process.refusals.push_back(process.startError);
-    std::cout << "The bench's start was refused (try " << attempt << " of " << kStartTries
-              << ", " << ErrorText(process.startError) << "): " << Narrow(commandLine)
-              << std::endl;
+    std::cout << "The bench's start was refused (try " << attempt << " of " << kStartTries << ", "
+              << ErrorText(process.startError) << "): " << Narrow(commandLine) << std::endl;
     if (afterRefusedStart) afterRefusedStart(attempt);
     if (attempt < kStartTries) Sleep(kStartRetryMs);
   }

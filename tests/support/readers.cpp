@@ -21,8 +21,8 @@ ShortcutSeen ReadShortcut(const std::wstring& linkPath) {
   ShortcutSeen seen;
   CoInitialize(nullptr);
   IShellLinkW* link = nullptr;
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link)))) {
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
       if (SUCCEEDED(file->Load(linkPath.c_str(), STGM_READ))) {
@@ -75,8 +75,7 @@ std::vector<std::pair<std::wstring, RegistryValue>> UninstallValues() {
     wchar_t name[256];
     BYTE data[4096];
     DWORD nameLength = 256, size = sizeof(data), type = 0;
-    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) !=
-        ERROR_SUCCESS)
+    if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS)
       break;
     RegistryValue value;
     value.type = type;

@@ -103,11 +103,16 @@ std::vector<RecordedStart> RecordedStarts() {
     size_t equals = line.find(L'=');
     std::wstring key = line.substr(0, equals), value = line.substr(equals + 1);
     any = true;
-    if (key == L"command") current.command = value;
-    else if (key == L"program") current.program = value;
-    else if (key == L"folder") current.folder = value;
-    else if (key == L"show") current.show = _wtoi(value.c_str());
-    else if (key == L"ticks") current.ticks = value;
+    if (key == L"command")
+      current.command = value;
+    else if (key == L"program")
+      current.program = value;
+    else if (key == L"folder")
+      current.folder = value;
+    else if (key == L"show")
+      current.show = _wtoi(value.c_str());
+    else if (key == L"ticks")
+      current.ticks = value;
   }
   return starts;
 }

@@ -12,7 +12,7 @@ namespace bench {
 // Each start of a recorder copy (candidate browser or https handler).
 struct RecordedStart {
   std::wstring command, program, folder;
-  int show = -1;  // wShowWindow when STARTF_USESHOWWINDOW was given, else -1
+  int show = -1;       // wShowWindow when STARTF_USESHOWWINDOW was given, else -1
   std::wstring ticks;  // QueryPerformanceCounter at the recorder's start
 };
 std::vector<RecordedStart> RecordedStarts();

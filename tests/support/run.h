@@ -18,7 +18,7 @@ namespace bench {
 struct RunOutcome {
   bool started = false;
   DWORD startError = 0;
-  MessageBoxSeen box;           // window is null when no box came
+  MessageBoxSeen box;                // window is null when no box came
   bool launchedBeforeClose = false;  // a browser start was logged while the box was open
   DWORD exitCode = kNeverStarted;
   // RunUnattended: every window the process showed, as "class 'title'".

@@ -11,8 +11,7 @@ struct ShellFolders {
 };
 // Case folder C:\bench\cases\<name>, emptied. The default local app-data
 // folder is "<case>\Local App Data"; pass another to test odd names.
-ShellFolders EnterSandbox(const std::wstring& caseName,
-                          const std::wstring& localAppData = L"");
+ShellFolders EnterSandbox(const std::wstring& caseName, const std::wstring& localAppData = L"");
 void LeaveSandbox();  // restores the shell folders as they were before
 // Points the shell's local app-data at folder, as written (any spelling),
 // and leaves the case folder as it is.

@@ -27,7 +27,9 @@ std::wstring ErrorOutputFile() {
   return path;
 }
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // A character beyond ASCII as Wine writes it in a text: a backslash and the
 // UTF-16 unit in four hex digits (a pair of them for a surrogate pair). at is
@@ -70,10 +72,19 @@ bool NextArgument(const std::string& list, size_t& at, TracedArgument& argument)
         if (list[at] == '\\' && at + 1 < list.size()) {
           char escaped = list[++at];
           switch (escaped) {
-            case 'n': argument.text += '\n'; break;
-            case 'r': argument.text += '\r'; break;
-            case 't': argument.text += '\t'; break;
-            case '\\': case '"': argument.text += escaped; break;
+            case 'n':
+              argument.text += '\n';
+              break;
+            case 'r':
+              argument.text += '\r';
+              break;
+            case 't':
+              argument.text += '\t';
+              break;
+            case '\\':
+            case '"':
+              argument.text += escaped;
+              break;
             default:
               if (!AppendUnitEscape(list, at, argument.text)) {
                 argument.text += '\\';
@@ -267,7 +278,8 @@ size_t OtherHandlesClosedAfter(const std::vector<TracedCall>& calls, size_t inde
     const TracedCall& call = calls[i];
     if (call.function == "KERNEL32.CreateFileW" || call.function == "KERNEL32.CreateMutexW")
       open.push_back(call.result);
-    if (call.function != "KERNEL32.CloseHandle" || call.arguments.empty() || call.result == "00000000")
+    if (call.function != "KERNEL32.CloseHandle" || call.arguments.empty() ||
+        call.result == "00000000")
       continue;
     const std::string& handle = call.arguments[0].value;
     auto traced = std::find(open.begin(), open.end(), handle);

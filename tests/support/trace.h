@@ -18,13 +18,13 @@ namespace bench {
 struct TracedArgument {
   std::string value;  // as printed: a number in hex, or a pointer
   bool hasText = false;
-  std::string text;   // a string argument, unescaped (non-ASCII stays escaped)
+  std::string text;  // a string argument, unescaped (non-ASCII stays escaped)
 };
 
 struct TracedCall {
   std::string function;  // "KERNEL32.CreateProcessW"
   std::vector<TracedArgument> arguments;
-  std::string result;    // retval as printed; empty when the call never returned
+  std::string result;  // retval as printed; empty when the call never returned
   unsigned long long returnAddress = 0;
   unsigned long thread = 0;
 };

@@ -126,7 +126,7 @@ void MakeProfile(const std::wstring& profileFolder, Profile& profile) {
   std::replace(script.begin(), script.end(), L'/', L'\\');
   const wchar_t* shape = profile.shape == Shape::Realistic    ? L"realistic"
                          : profile.shape == Shape::Subfolders ? L"subfolders"
-                                                               : L"empty";
+                                                              : L"empty";
   std::wstring done = profileFolder + L".done";
   DeleteFileW(done.c_str());
   std::wstring command = L"\"Z:" + script + L"\" " + shape + L" " +
@@ -152,7 +152,8 @@ void MakeProfile(const std::wstring& profileFolder, Profile& profile) {
 }
 
 // The install folder of a profile of that shape: the program and the profile.
-void MakeInstallFolder(const std::wstring& installFolder, const std::wstring& program, Profile& profile) {
+void MakeInstallFolder(const std::wstring& installFolder, const std::wstring& program,
+                       Profile& profile) {
   bench::MakeFolders(installFolder);
   if (!bench::Exists(installFolder + L"\\VelmarinthQuorv.exe"))
     bench::CopyProgram(program, installFolder + L"\\VelmarinthQuorv.exe");
@@ -234,15 +235,18 @@ int CompareWalks(int argc, char** argv) {
     }
     for (size_t k = 0; k < count; ++k) ratio[k].push_back(perEntry[k].back() / perEntry[0].back());
   }
-  printf("the uninstall, start to exit, %d rounds, profile %s (%d files, %d folders): "
-         "medians [lowest-highest]\n", rounds, shapeName.c_str(), sized.files, sized.folders);
+  printf(
+      "the uninstall, start to exit, %d rounds, profile %s (%d files, %d folders): "
+      "medians [lowest-highest]\n",
+      rounds, shapeName.c_str(), sized.files, sized.folders);
   for (size_t k = 0; k < count; ++k)
-    printf("  program %zu: empty %.0f ms [%.0f-%.0f], profile %.0f ms [%.0f-%.0f], per entry %.3f ms "
-           "[%.3f-%.3f], ratio to program 1 %.2f [%.2f-%.2f]  %s\n",
-           k + 1, Quantile(empty[k], 0.5), Quantile(empty[k], 0), Quantile(empty[k], 1),
-           Quantile(total[k], 0.5), Quantile(total[k], 0), Quantile(total[k], 1),
-           Quantile(perEntry[k], 0.5), Quantile(perEntry[k], 0), Quantile(perEntry[k], 1),
-           Quantile(ratio[k], 0.5), Quantile(ratio[k], 0), Quantile(ratio[k], 1), argv[2 + k]);
+    printf(
+        "  program %zu: empty %.0f ms [%.0f-%.0f], profile %.0f ms [%.0f-%.0f], per entry %.3f ms "
+        "[%.3f-%.3f], ratio to program 1 %.2f [%.2f-%.2f]  %s\n",
+        k + 1, Quantile(empty[k], 0.5), Quantile(empty[k], 0), Quantile(empty[k], 1),
+        Quantile(total[k], 0.5), Quantile(total[k], 0), Quantile(total[k], 1),
+        Quantile(perEntry[k], 0.5), Quantile(perEntry[k], 0), Quantile(perEntry[k], 1),
+        Quantile(ratio[k], 0.5), Quantile(ratio[k], 0), Quantile(ratio[k], 1), argv[2 + k]);
   return 0;
 }
 
@@ -339,7 +343,8 @@ int main(int argc, char** argv) {
         if ((turn + i) % 2 == 0)
           whole = RunOnce(bench::QuotedProgram(download, L""));
         else
-          without = RunOnce(bench::QuotedProgram(variant.download, L""), false, variant.opensTheApp);
+          without =
+              RunOnce(bench::QuotedProgram(variant.download, L""), false, variant.opensTheApp);
       }
       variant.saved.push_back(whole.toExit - without.toExit);
     }
@@ -354,24 +359,37 @@ int main(int argc, char** argv) {
       RunOnce(bench::QuotedProgram(baselineWithRuntime, L"/message"), true).peakWorkingSet;
 
   printf("pairs, alternating, every install a first one: %d\n", runs);
-  printf("start of the installed copy to browser: %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= 1.10)\n",
-         Quantile(startProgram, 0.5), Quantile(startBaseline, 0.5),
-         Spread(startRatio, "%.3f [quartiles %.3f-%.3f]").c_str());
-  printf("whole first install, message answered:  %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= 1.25)\n",
-         Quantile(installProgram, 0.5), Quantile(installBaseline, 0.5),
-         Spread(installRatio, "%.3f [quartiles %.3f-%.3f]").c_str());
-  printf("for the record, against the baseline with the C runtime's start-up (tests/baseline_with_runtime.exe):\n");
+  printf(
+      "start of the installed copy to browser: %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= "
+      "1.10)\n",
+      Quantile(startProgram, 0.5), Quantile(startBaseline, 0.5),
+      Spread(startRatio, "%.3f [quartiles %.3f-%.3f]").c_str());
+  printf(
+      "whole first install, message answered:  %7.1f ms  (baseline %7.1f ms)  ratio %s  (goal <= "
+      "1.25)\n",
+      Quantile(installProgram, 0.5), Quantile(installBaseline, 0.5),
+      Spread(installRatio, "%.3f [quartiles %.3f-%.3f]").c_str());
+  printf(
+      "for the record, against the baseline with the C runtime's start-up "
+      "(tests/baseline_with_runtime.exe):\n");
   printf("  start of the installed copy to browser:         (baseline %7.1f ms)  ratio %s\n",
-         Quantile(startWithRuntime, 0.5), Spread(startRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
+         Quantile(startWithRuntime, 0.5),
+         Spread(startRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
   printf("  whole first install, message answered:         (baseline %7.1f ms)  ratio %s\n",
-         Quantile(installWithRuntime, 0.5), Spread(installRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
-  printf("the install's time by part (per pair: whole program minus a build without that part, or with it changed):\n");
+         Quantile(installWithRuntime, 0.5),
+         Spread(installRatioWithRuntime, "%.3f [quartiles %.3f-%.3f]").c_str());
+  printf(
+      "the install's time by part (per pair: whole program minus a build without that part, or "
+      "with it changed):\n");
   for (const Variant& variant : variants)
-    printf("  %-52s %s\n", variant.what, Spread(variant.saved, "%6.1f ms [quartiles %.1f to %.1f]").c_str());
-  printf("peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB, "
-         "with the C runtime %lu KiB)\n",
-         static_cast<unsigned long>(peakStart / 1024), static_cast<unsigned long>(peakInstall / 1024),
-         static_cast<unsigned long>(peakBaseline / 1024), static_cast<unsigned long>(peakWithRuntime / 1024));
+    printf("  %-52s %s\n", variant.what,
+           Spread(variant.saved, "%6.1f ms [quartiles %.1f to %.1f]").c_str());
+  printf(
+      "peak working set: start %lu KiB, install %lu KiB (baseline with its message %lu KiB, "
+      "with the C runtime %lu KiB)\n",
+      static_cast<unsigned long>(peakStart / 1024), static_cast<unsigned long>(peakInstall / 1024),
+      static_cast<unsigned long>(peakBaseline / 1024),
+      static_cast<unsigned long>(peakWithRuntime / 1024));
 
   // The uninstall, run by the installed program as the list of installed
   // programs runs it; each run beside cmd's rmdir of the same tree, in turns.
@@ -388,7 +406,8 @@ int main(int argc, char** argv) {
   bench::MakeFolders(bench::CaseFolder(L"Benchmark") + L"\\rmdir");
   wchar_t system[MAX_PATH];
   GetSystemDirectoryW(system, MAX_PATH);
-  std::wstring rmdirCommand = L"\"" + std::wstring(system) + L"\\cmd.exe\" /c rmdir /s /q \"" + rmdirFolder + L"\"";
+  std::wstring rmdirCommand =
+      L"\"" + std::wstring(system) + L"\\cmd.exe\" /c rmdir /s /q \"" + rmdirFolder + L"\"";
   for (int i = 0; i < uninstallRuns; ++i) {
     for (Profile& profile : profiles) {
       for (int turn = 0; turn < 2; ++turn) {
@@ -419,21 +438,23 @@ int main(int argc, char** argv) {
       }
     }
   }
-  printf("the uninstall, run by the installed program (%d runs each, medians [lowest-highest]):\n", uninstallRuns);
+  printf("the uninstall, run by the installed program (%d runs each, medians [lowest-highest]):\n",
+         uninstallRuns);
   printf("  %-31s %15s %9s %26s %26s %26s\n", "profile", "files/folders", "", "start to message",
          "start to exit", "cmd rmdir /s /q");
   auto range = [](const std::vector<double>& values) {
     if (values.empty()) return std::string("not run");
     char text[64];
-    snprintf(text, sizeof(text), "%8.0f ms [%.0f-%.0f]", Quantile(values, 0.5),
-             Quantile(values, 0), Quantile(values, 1));
+    snprintf(text, sizeof(text), "%8.0f ms [%.0f-%.0f]", Quantile(values, 0.5), Quantile(values, 0),
+             Quantile(values, 1));
     return std::string(text);
   };
   for (const Profile& profile : profiles) {
     char count[32];
     snprintf(count, sizeof(count), "%d/%d", profile.files, profile.folders);
     printf("  %-31s %15s %9s %26s %26s %26s\n", profile.name, count, "",
-           range(profile.toMessage).c_str(), range(profile.total).c_str(), range(profile.rmdir).c_str());
+           range(profile.toMessage).c_str(), range(profile.total).c_str(),
+           range(profile.rmdir).c_str());
   }
   auto median = [](const std::vector<double>& values) { return Quantile(values, 0.5); };
   const Profile &empty = profiles[0], &realistic = profiles[1], &five = profiles[2],
@@ -441,8 +462,10 @@ int main(int argc, char** argv) {
   printf("message with the realistic profile / with the empty one:  ratio %.2f  (goal <= 1.5)\n",
          median(realistic.toMessage) / median(empty.toMessage));
   double growth = median(twoThousand.total) / median(five.total);
-  printf("total, 2000 subfolders / 500:  ratio %.2f, exponent %.2f  (goal <= 4.9, exponent 1.14; linear is 4, 1.00)\n",
-         growth, log(growth) / log(4.0));
+  printf(
+      "total, 2000 subfolders / 500:  ratio %.2f, exponent %.2f  (goal <= 4.9, exponent 1.14; "
+      "linear is 4, 1.00)\n",
+      growth, log(growth) / log(4.0));
   printf("total, 1000 subfolders / cmd's rmdir of the same tree:  ratio %.2f  (goal <= 1)\n",
          median(thousand.total) / median(thousand.rmdir));
   printf("growth as an exponent (time ~ size^e):\n");

@@ -23,8 +23,8 @@ void RecordLoad(HINSTANCE self) {
   HANDLE log = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 200 && log == INVALID_HANDLE_VALUE; ++attempt) {
     log = CreateFileW(L"C:\\bench\\dll-loads.log", FILE_APPEND_DATA,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) Sleep(10);
   }
   if (log == INVALID_HANDLE_VALUE) return;

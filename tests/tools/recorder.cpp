@@ -29,8 +29,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
   HANDLE log = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 200 && log == INVALID_HANDLE_VALUE; ++attempt) {
-    log = CreateFileW(L"C:\\bench\\recorder.log", FILE_APPEND_DATA, FILE_SHARE_READ,
-                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    log = CreateFileW(L"C:\\bench\\recorder.log", FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) Sleep(10);
   }
   if (log == INVALID_HANDLE_VALUE) return 1;

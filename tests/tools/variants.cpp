@@ -23,8 +23,8 @@ static LSTATUS WINAPI NoValue(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) {
   return ERROR_SUCCESS;
 }
 extern "C" {
-LSTATUS(WINAPI* __wrap___imp_RegSetValueExW)(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*,
-                                             DWORD) = NoValue;
+LSTATUS(WINAPI* __wrap___imp_RegSetValueExW)
+(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) = NoValue;
 }
 #elif defined(WITHOUT_LAUNCH)
 extern "C" void __wrap__Z9LaunchAppPKw(const wchar_t*) {}
