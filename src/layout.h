@@ -84,7 +84,6 @@ static_assert(LogonRemovalNames[0][0] == L'!');
 
 using PathBuffer = wchar_t[PathCapacity];
 using CommandBuffer = wchar_t[CommandCapacity];
-using LongPathBuffer = wchar_t[LongPathCapacity];
 
 // True when a and b are one name as the file system compares names: without
 // regard to case over all of Unicode (a C runtime's _wcsicmp folds only A-Z).
