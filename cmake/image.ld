@@ -8,9 +8,7 @@
  loader makes the import address table writable while it binds it (its
  directory says where), and the table's own 512-byte page is saved. ld fills
  the import directory only for a section named .idata, so
- load-config-directory.sh sets it from __import_descriptors_start/_end. The
- constructor and destructor lists (__CTOR_LIST__, __DTOR_LIST__) are left
- out: with no C run-time start-up code nothing reads them. */
+ load-config-directory.sh sets it from __import_descriptors_start/_end. */
 
 /* Default linker script, for normal executables */
 /* Copyright (C) 2014-2023 Free Software Foundation, Inc.
@@ -35,11 +33,40 @@ SECTIONS
     *(.glue_7t)
     *(.glue_7)
     . = ALIGN(8);
-    /* No constructor or destructor tables: no C run-time start-up code runs
-       them, so a static object that needs one stops the link here. */
-    __constructors_start = .;
-    *(.ctors) *(.ctor) *(.ctors.*) *(.dtors) *(.dtor) *(.dtors.*)
-    ASSERT(. == __constructors_start, "a static constructor or destructor: nothing would run it");
+       /* Note: we always define __CTOR_LIST__ and ___CTOR_LIST__ here,
+          we do not PROVIDE them.  This is because the ctors.o startup
+	  code in libgcc defines them as common symbols, with the
+          expectation that they will be overridden by the definitions
+	  here.  If we PROVIDE the symbols then they will not be
+	  overridden and global constructors will not be run.
+	  See PR 22762 for more details.
+
+	  This does mean that it is not possible for a user to define
+	  their own __CTOR_LIST__ and __DTOR_LIST__ symbols; if they do,
+	  the content from those variables are included but the symbols
+	  defined here silently take precedence.  If they truly need to
+	  be redefined, a custom linker script will have to be used.
+	  (The custom script can just be a copy of this script with the
+	  PROVIDE() qualifiers added).
+	  In particular this means that ld -Ur does not work, because
+	  the proper __CTOR_LIST__ set by ld -Ur is overridden by a
+	  bogus __CTOR_LIST__ set by the final link.  See PR 46.  */
+       ___CTOR_LIST__ = .;
+       __CTOR_LIST__ = .;
+       LONG (-1); LONG (-1);
+       KEEP (*(.ctors));
+       KEEP (*(.ctor));
+       KEEP (*(SORT_BY_NAME(.ctors.*)));
+       LONG (0); LONG (0);
+       /* See comment about __CTOR_LIST__ above.  The same reasoning
+    	  applies here too.  */
+       ___DTOR_LIST__ = .;
+       __DTOR_LIST__ = .;
+       LONG (-1); LONG (-1);
+       KEEP (*(.dtors));
+       KEEP (*(.dtor));
+       KEEP (*(SORT_BY_NAME(.dtors.*)));
+       LONG (0); LONG (0);
     KEEP (*(SORT_NONE(.fini)))
     /* ??? Why is .gcc_exc here?  */
      *(.gcc_exc)
