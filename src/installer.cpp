@@ -61,10 +61,10 @@ static ExitCode Setup(const wchar_t* ownPath, const wchar_t* installFolder,
                       const wchar_t* installedProgram, bool silent) {
   PathBuffer pendingProgram, removalMark;
   ShortcutFolders shortcutFolders;
+  // The pending copy fits wherever the installed program does, and only there.
   if (ownPath[0] == L'\0' ||
       !ComposeOver(InstallLayout::PendingProgramFormat, installFolder, pendingProgram) ||
-      !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark) ||
-      installedProgram[0] == L'\0')
+      !ComposeOver(InstallLayout::RemovalMarkFormat, installFolder, removalMark))
     return FailInstall(silent, CopyFailedMessage);
   if (!QueryShortcutFolders(shortcutFolders)) return FailInstall(silent, RecordFailedMessage);
   // Nothing is written through a link in the install folder's place: it

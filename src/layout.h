@@ -36,9 +36,10 @@ inline constexpr const wchar_t* InstalledProgramName = InstalledProgramFormat + 
 static_assert(InstalledProgramFormat[0] == L'%' && InstalledProgramFormat[1] == L's' &&
               InstalledProgramFormat[NameAfterFolder - 1] == L'\\');
 // Over the install folder. The new copy is written here whole, then moved
-// over the installed program in one step; no longer than the program's name,
-// so it fits wherever the program fits.
+// over the installed program in one step; as long as the program's name, so
+// it fits exactly where the program fits.
 inline constexpr wchar_t PendingProgramFormat[] = L"%s\\" BASE_NAME L".new";
+static_assert(sizeof(PendingProgramFormat) == sizeof(InstalledProgramFormat));
 // Over the install folder: the removal mark (deferred_removal.h). Shorter
 // than the program's name, so it fits wherever an install fits.
 inline constexpr wchar_t RemovalMarkFormat[] = L"%s\\uninstall.mark";
