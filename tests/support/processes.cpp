@@ -85,9 +85,7 @@ DWORD WaitExit(PROCESS_INFORMATION& process, DWORD waitMs) {
   return code;
 }
 
-namespace {
-
-bool RemovalRunning() {
+bool AnyRunning(std::initializer_list<const wchar_t*> programs) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) {
     ADD_FAILURE() << "The bench could not list its processes: " << ErrorText(GetLastError());
@@ -98,17 +96,15 @@ bool RemovalRunning() {
   bool running = false;
   for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
        more = Process32NextW(snapshot, &entry))
-    running = lstrcmpiW(entry.szExeFile, L"cmd.exe") == 0 ||
-              lstrcmpiW(entry.szExeFile, L"timeout.exe") == 0;
+    for (const wchar_t* program : programs)
+      running = running || lstrcmpiW(entry.szExeFile, program) == 0;
   CloseHandle(snapshot);
   return running;
 }
 
-}  // namespace
-
 void WaitForRemovalsToEnd() {
   DWORD start = GetTickCount();
-  while (RemovalRunning()) {
+  while (AnyRunning({L"cmd.exe", L"timeout.exe"})) {
     if (GetTickCount() - start > kRemovalDelayMs + kPatienceMs) {
       ADD_FAILURE() << "An uninstall's interpreter still runs " << kRemovalDelayMs + kPatienceMs
                     << " ms later";

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ constexpr DWORD kPatienceMs = 60000;
 // The delay an uninstall's interpreter waits before it removes the install
 // folder: the program's own constant.
 constexpr DWORD kRemovalDelayMs = RemovalDelaySeconds * 1000;
+
+// True while a process of one of programs (file names, any letter case) runs
+// on the bench. A bench that cannot list its processes fails the test.
+bool AnyRunning(std::initializer_list<const wchar_t*> programs);
 
 // Waits until every removal an uninstall handed over has run: no interpreter
 // (cmd.exe) and nothing it runs (timeout.exe) is left on the bench. Past it,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include "files.h"
 #include "processes.h"
@@ -42,34 +41,13 @@ void RemoveBrowserCandidates() {
 
 std::wstring RecorderProgram() { return L"C:\\bench\\recorder.exe"; }
 
-namespace {
-
-// A stand-in the program started as the browser (at a browser's location or
-// behind the https handler) that has not ended yet. The program does not wait
-// for the browser, and on a busy machine Wine may take seconds to start one:
-// its line would then land in the next case's log.
-bool BrowserStandInRunning() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
-  PROCESSENTRY32W entry = {};
-  entry.dwSize = sizeof(entry);
-  bool running = false;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more && !running;
-       more = Process32NextW(snapshot, &entry))
-    running = lstrcmpiW(entry.szExeFile, L"recorder.exe") == 0 ||
-              lstrcmpiW(entry.szExeFile, L"msedge.exe") == 0 ||
-              lstrcmpiW(entry.szExeFile, L"chrome.exe") == 0;
-  CloseHandle(snapshot);
-  return running;
-}
-
-}  // namespace
-
-// Every browser stand-in started so far has logged and ended first. The
-// recorder may still hold the log open for a moment after its last line.
+// Every browser stand-in started so far has logged and ended first: the
+// program does not wait for the browser, and on a busy machine Wine may take
+// seconds to start one, whose line would then land in the next case's log.
+// The recorder may still hold the log open for a moment after its last line.
 void ClearRecorderLog() {
   DWORD waited = GetTickCount();
-  while (BrowserStandInRunning()) {
+  while (AnyRunning({L"recorder.exe", L"msedge.exe", L"chrome.exe"})) {
     if (GetTickCount() - waited > kPatienceMs) {
       ADD_FAILURE() << "A browser stand-in did not end within " << kPatienceMs
                     << " ms: this is no result of the program";
