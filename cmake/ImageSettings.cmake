@@ -144,7 +144,19 @@ function(add_image target)
   # to them in some builds only (none in the release), and the linker drops
   # the one nothing calls.
   set_source_files_properties("${PROJECT_SOURCE_DIR}/src/compiler_calls.cpp"
-    TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -ffunction-sections)
+    TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "-ffunction-sections;-fno-lto")
+  # A release of the program is optimised as one unit (link-time
+  # optimisation): the compiler sees every call across the sources, and no
+  # object's code is padded to 16 bytes on its own. Not a variant: the
+  # linker's --wrap replaces only calls from one object to another. Not a
+  # stand-in that keeps a runtime. memset and memcpy stay out of the unit
+  # (above): the compiler emits calls to them only after it has dropped what
+  # nothing called. The sections' settings are the link's too, where the
+  # unit's code is made.
+  if(NOT image_VARIANT_OF AND NOT image_WITH_RUNTIME)
+    target_compile_options(${target} PRIVATE "$<${release_build}:-flto>")
+    target_link_options(${target} PRIVATE "$<${release_build}:-flto;-fdata-sections>")
+  endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/res"
                              ${image_SETTINGS})
   if(image_SETTINGS)

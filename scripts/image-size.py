@@ -15,7 +15,9 @@ src/compiler_calls.cpp), the import thunks the linker takes from the import
 libraries (lld links one of 8 bytes for each imported function; GNU ld only
 for a call that does not go through the import's address, and the program
 makes none), and the rest: what the linker itself writes (GNU ld's
-constructor and destructor lists) and the alignment between objects.
+constructor and destructor lists) and the alignment between objects. A
+release is optimised as one unit at the link: the unit's code (the map names
+it after the compiler's temporary files, *.ltrans*.o, lld <image>.lto.obj) is the program's own functions, routines.cpp's among them.
 """
 import os
 import re
@@ -79,7 +81,7 @@ if len(sys.argv) > 2 and text_section is not None:
         base = os.path.basename(source.rstrip(")")).split("(")[-1]
         if base in ROUTINES:
             routines += length
-        elif base.endswith(".cpp.obj"):
+        elif base.endswith(".cpp.obj") or ".ltrans" in base or base.endswith(".lto.obj"):
             own += length
         elif re.search(r"lib\w+\.a\(|^lib\w+\.o$", source):
             thunks += length
