@@ -2,9 +2,11 @@
 # A benchmark variant whose replacement misses fails the build. In a copy of
 # the sources, the variants built as they are must build (the control); then,
 # with CreateShortcut renamed across src/ as a sed would rename it, the
-# variants that replace it would be the program byte for byte, and each one's
-# build must stop with check-variant.py's message (or, com_held's with lld,
-# the linker's own) and leave no image.
+# variants that replace it would replace nothing, and each one's build must
+# stop with check-variant.py's message (or, com_held's with lld, the linker's
+# own) and leave no image. (The program is optimised as one unit and its
+# variants are not: a variant that replaced nothing is then not the program
+# byte for byte, but its stand-in is linked in by no call.)
 # Usage: variant_guard_test.sh <source-dir> <scratch-dir> <toolchain-file>
 set -u
 source_dir="$1"; scratch="$2"; toolchain="$(basename "$3")"
@@ -40,6 +42,7 @@ for variant in $variants; do
   else
     # lld finds com_held's stand-in calling a real function that is none, by itself.
     expected="check-variant.py: $variant.exe is VelmarinthQuorv.exe byte for byte"
+    expected="$expected\|check-variant.py: $variant.exe's stand-in __wrap_[^ ]* is not linked in"
     [ "$variant" = com_held ] && expected="$expected\|undefined symbol: __real_"
     if grep -q "$expected" "$scratch/$variant.log"; then
       grep "check-variant.py:\|undefined symbol" "$scratch/$variant.log"
