@@ -34,9 +34,9 @@ __declspec(dllimport) NTSTATUS NTAPI
 // Levels of folders below the install folder, as deep as a path of at most
 // LongPathCapacity characters goes: each level adds a separator and a name.
 // Each is a frame of the walk on the stack (the image reserves room for them).
-// The first BatchLevels are listed a batch of at most BatchBytes a call, each
-// level into a batch of its own (a subfolder is walked while the rest of its
-// parent's batch waits); the deeper ones one entry a call.
+// A level lists its folder a batch of entries a call, into BatchBytes of its
+// own (its subfolder is walked while the rest of its batch waits), down to
+// BatchLevels - 1; the levels below share the last batch, one entry a call.
 enum : unsigned {
   FolderCapacity = LongPathCapacity / 2,
   NameCapacity = 256,
@@ -189,15 +189,13 @@ bool AppHoldsItsLockFile(HANDLE installFolder) {
 // empty. No path is composed: each entry is opened through its folder's
 // handle, by the name the listing gave, however the folders above are moved
 // meanwhile, and a folder is entered only when it is the one listed (its id).
-// Below the batched levels, deep is the one entry for every level.
 // Walk::LeftToInterpreter stops at anything in the install folder but the two
 // names left to the interpreter.
-static bool WalkListing(HANDLE folder, Walk walk, ListedEntry& deep, ListedBatches& batches,
-                        unsigned depth) {
-  bool batched = depth < BatchLevels;
-  void* buffer = batched ? static_cast<void*>(batches.level[depth]) : &deep;
+static bool WalkListing(HANDLE folder, Walk walk, unsigned depth, ListedBatches& batches) {
+  bool batched = depth < BatchLevels - 1;
+  void* buffer = batches.level[batched ? depth : BatchLevels - 1];
   // Room for a NUL after the last name.
-  ULONG size = (batched ? sizeof(batches.level[0]) : sizeof(deep)) - sizeof(wchar_t);
+  ULONG size = sizeof(batches.level[0]) - sizeof(wchar_t);
   for (BOOLEAN restart = TRUE;; restart = FALSE) {
     IO_STATUS_BLOCK io;
     NTSTATUS status =
@@ -208,7 +206,8 @@ static bool WalkListing(HANDLE folder, Walk walk, ListedEntry& deep, ListedBatch
       SetLastError(ERROR_ACCESS_DENIED);
       return false;
     }
-    // next is read before a subfolder's walk, which lists into deep too.
+    // next is read before a subfolder's walk: below the batched levels it
+    // lists into the same batch.
     for (ListedEntry *listed = static_cast<ListedEntry*>(buffer), *next; listed; listed = next) {
       next = NextInBatch(listed);
       const wchar_t* name = listed->name;
@@ -245,7 +244,7 @@ static bool WalkListing(HANDLE folder, Walk walk, ListedEntry& deep, ListedBatch
       // link's name.
       bool taken =
           isFolder ? TakeEntry(entry, attributes, &listed->id, Walk::Check) &&
-                         WalkListing(entry, walk, deep, batches, depth + 1) &&
+                         WalkListing(entry, walk, depth + 1, batches) &&
                          (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
                    : plainFile || TakeEntry(entry, attributes, nullptr, walk);
       // Closing a handle keeps the error that stopped the walk.
@@ -255,11 +254,11 @@ static bool WalkListing(HANDLE folder, Walk walk, ListedEntry& deep, ListedBatch
   }
 }
 
-// The walk of folder at depth, its batches here; listed, the one entry of
-// each level below them.
-static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned depth) {
+// The walk of folder at depth, into batches of its own: the entry a caller
+// gives is no longer listed into.
+static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry&, unsigned depth) {
   ListedBatches batches;
-  return WalkListing(folder, walk, listed, batches, depth);
+  return WalkListing(folder, walk, depth, batches);
 }
 
 bool InstallContentCanGo(HANDLE installFolder) {
