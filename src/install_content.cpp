@@ -59,10 +59,10 @@ struct ListedBatches {
 };
 
 static ListedEntry* NextInBatch(ListedEntry* listed) {
-  return listed->nextEntryOffset ? reinterpret_cast<ListedEntry*>(
-                                       reinterpret_cast<unsigned char*>(listed) +
-                                       listed->nextEntryOffset)
-                                 : nullptr;
+  return listed->nextEntryOffset
+             ? reinterpret_cast<ListedEntry*>(reinterpret_cast<unsigned char*>(listed) +
+                                              listed->nextEntryOffset)
+             : nullptr;
 }
 
 enum class Walk { Check, Remove, LeftToInterpreter };
@@ -242,11 +242,11 @@ static bool WalkListing(HANDLE folder, Walk walk, unsigned depth, ListedBatches&
       // is not asked for its id: a link swapped in is opened as itself, or
       // (Wine) as its target, whose deletion at the name's path takes the
       // link's name.
-      bool taken =
-          isFolder ? TakeEntry(entry, attributes, &listed->id, Walk::Check) &&
-                         WalkListing(entry, walk, depth + 1, batches) &&
-                         (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
-                   : plainFile || TakeEntry(entry, attributes, nullptr, walk);
+      bool taken = isFolder
+                       ? TakeEntry(entry, attributes, &listed->id, Walk::Check) &&
+                             WalkListing(entry, walk, depth + 1, batches) &&
+                             (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
+                       : plainFile || TakeEntry(entry, attributes, nullptr, walk);
       // Closing a handle keeps the error that stopped the walk.
       CloseHandle(entry);
       if (!taken) return false;

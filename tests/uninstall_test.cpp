@@ -455,9 +455,9 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
   EXPECT_EQ(listings.begun, 2 * made.size() + 1)
       << "one listing of each folder by each of two walks";
   EXPECT_EQ(listings.ended, listings.begun) << "a listing not run to its end once";
-  // In batches: a read's first batch and its end for each listing, and
-  // IndexedDB's 900 entries, of which a batch holds at least 8.
-  EXPECT_LE(listings.reads, 2 * listings.begun + 2 * 900 / 8) << "not read in batches";
+  // In batches: a first batch and the end for each listing, and IndexedDB's
+  // 900 entries, of which a batch holds at least 8.
+  EXPECT_LE(listings.reads, 2 * (2 * made.size() + 1) + 2 * 900 / 8) << "not read in batches";
 }
 
 // A deep tree: 40 levels, where the walk once kept 16 listings open and
