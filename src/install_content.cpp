@@ -34,9 +34,18 @@ __declspec(dllimport) NTSTATUS NTAPI
 // Levels of folders below the install folder, as deep as a path of at most
 // LongPathCapacity characters goes: each level adds a separator and a name.
 // Each is a frame of the walk on the stack (the image reserves room for them).
-enum : unsigned { FolderCapacity = LongPathCapacity / 2, NameCapacity = 256 };
+// A level lists its folder a batch of entries a call, into BatchBytes of its
+// own (its subfolder is walked while the rest of its batch waits), down to
+// BatchLevels - 1; the levels below share the last batch, one entry a call.
+enum : unsigned {
+  FolderCapacity = LongPathCapacity / 2,
+  NameCapacity = 256,
+  BatchLevels = 16,
+  BatchBytes = 4096
+};
 
-// One entry of a listing, its name of at most NameCapacity - 1 characters.
+// One entry of a listing, its name of at most NameCapacity - 1 characters;
+// in a batch, the next entry is nextEntryOffset bytes on (none at 0).
 struct ListedEntry {
   ULONG nextEntryOffset, fileIndex;
   LARGE_INTEGER creationTime, lastAccessTime, lastWriteTime, changeTime, endOfFile, allocationSize;
@@ -44,6 +53,17 @@ struct ListedEntry {
   LARGE_INTEGER id;
   wchar_t name[NameCapacity];
 };
+
+struct ListedBatches {
+  alignas(LARGE_INTEGER) unsigned char level[BatchLevels][BatchBytes];
+};
+
+static ListedEntry* NextInBatch(ListedEntry* listed) {
+  return listed->nextEntryOffset
+             ? reinterpret_cast<ListedEntry*>(reinterpret_cast<unsigned char*>(listed) +
+                                              listed->nextEntryOffset)
+             : nullptr;
+}
 
 enum class Walk { Check, Remove, LeftToInterpreter };
 
@@ -163,61 +183,82 @@ bool AppHoldsItsLockFile(HANDLE installFolder) {
 }
 
 // Walks folder's content depth first, at depth below the install folder:
-// each folder held while it is walked, listed through its handle one entry at
-// a time (the listing goes on where it was once a subfolder is done, so each
-// folder is listed once, whatever it holds) and deleted (on Walk::Remove)
-// once it is empty. No path is composed: each entry is opened through its
-// folder's handle, by the name the listing gave, however the folders above
-// are moved meanwhile, and a folder is entered only when it is the one
-// listed (its id). listed is one buffer
-// for every level. Walk::LeftToInterpreter stops at anything in the install
-// folder but the two names left to the interpreter.
-static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry& listed, unsigned depth) {
+// each folder held while it is walked, listed through its handle in batches
+// (the listing goes on where it was once a subfolder is done, so each folder
+// is listed once, whatever it holds) and deleted (on Walk::Remove) once it is
+// empty. No path is composed: each entry is opened through its folder's
+// handle, by the name the listing gave, however the folders above are moved
+// meanwhile, and a folder is entered only when it is the one listed (its id).
+// Walk::LeftToInterpreter stops at anything in the install folder but the two
+// names left to the interpreter.
+static bool WalkListing(HANDLE folder, Walk walk, unsigned depth, ListedBatches& batches) {
+  bool batched = depth < BatchLevels - 1;
+  void* buffer = batches.level[batched ? depth : BatchLevels - 1];
+  // Room for a NUL after the last name.
+  ULONG size = sizeof(batches.level[0]) - sizeof(wchar_t);
   for (BOOLEAN restart = TRUE;; restart = FALSE) {
     IO_STATUS_BLOCK io;
-    NTSTATUS status = NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, &listed,
-                                           sizeof(listed) - sizeof(wchar_t),
-                                           FileIdFullDirectoryInformation, TRUE, nullptr, restart);
+    NTSTATUS status =
+        NtQueryDirectoryFile(folder, nullptr, nullptr, nullptr, &io, buffer, size,
+                             FileIdFullDirectoryInformation, !batched, nullptr, restart);
     if (status == StatusNoMoreFiles) return true;
     if (status < 0 || depth == FolderCapacity) {
       SetLastError(ERROR_ACCESS_DENIED);
       return false;
     }
-    const wchar_t* name = listed.name;
-    listed.name[listed.nameBytes / sizeof(wchar_t)] = L'\0';
-    if (IsDotEntry(name)) continue;
-    DWORD attributes = listed.attributes;
-    DWORD kind = attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
-    // The interpreter is left plain files of those names only: what a
-    // folder or a link of such a name holds, it would take too.
-    if (depth == 0 && !kind && IsLeftToInterpreter(name)) continue;
-    if (walk == Walk::LeftToInterpreter) {
-      SetLastError(ERROR_DIR_NOT_EMPTY);
-      return false;
+    // next is read before a subfolder's walk: below the batched levels it
+    // lists into the same batch.
+    for (ListedEntry *listed = static_cast<ListedEntry*>(buffer), *next; listed; listed = next) {
+      next = NextInBatch(listed);
+      const wchar_t* name = listed->name;
+      DWORD attributes = listed->attributes;
+      DWORD kind = attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+      // The name ends where the next entry begins: its NUL stands there only
+      // while the name is compared. The interpreter is left plain files of
+      // those names only: what a folder or a link of such a name holds, it
+      // would take too.
+      wchar_t* end = listed->name + listed->nameBytes / sizeof(wchar_t);
+      wchar_t after = *end;
+      *end = L'\0';
+      bool passed = IsDotEntry(name) || (depth == 0 && !kind && IsLeftToInterpreter(name));
+      *end = after;
+      if (passed) continue;
+      if (walk == Walk::LeftToInterpreter) {
+        SetLastError(ERROR_DIR_NOT_EMPTY);
+        return false;
+      }
+      bool isFolder = kind == FILE_ATTRIBUTE_DIRECTORY;
+      // A plain file, listed neither a link nor read-only, is removed in its
+      // open, as the platform's own deletion does: nothing to look at first.
+      bool plainFile = walk == Walk::Remove &&
+                       !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                       FILE_ATTRIBUTE_READONLY));
+      HANDLE entry = OpenInFolder(folder, name, listed->nameBytes, isFolder,
+                                  plainFile ? FILE_DELETE_ON_CLOSE : 0);
+      if (entry == INVALID_HANDLE_VALUE) return false;
+      // A folder is entered only once it is the one listed (its id: a folder
+      // swapped since is left), and deleted once it is empty, its read-only
+      // attribute cleared as a file's (no folder has a second name). A file
+      // is not asked for its id: a link swapped in is opened as itself, or
+      // (Wine) as its target, whose deletion at the name's path takes the
+      // link's name.
+      bool taken = isFolder
+                       ? TakeEntry(entry, attributes, &listed->id, Walk::Check) &&
+                             WalkListing(entry, walk, depth + 1, batches) &&
+                             (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
+                       : plainFile || TakeEntry(entry, attributes, nullptr, walk);
+      // Closing a handle keeps the error that stopped the walk.
+      CloseHandle(entry);
+      if (!taken) return false;
     }
-    bool isFolder = kind == FILE_ATTRIBUTE_DIRECTORY;
-    // A plain file, listed neither a link nor read-only, is removed in its
-    // open, as the platform's own deletion does: nothing to look at first.
-    bool plainFile = walk == Walk::Remove &&
-                     !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
-                                     FILE_ATTRIBUTE_READONLY));
-    HANDLE entry = OpenInFolder(folder, name, listed.nameBytes, isFolder,
-                                plainFile ? FILE_DELETE_ON_CLOSE : 0);
-    if (entry == INVALID_HANDLE_VALUE) return false;
-    // A folder is entered only once it is the one listed (its id: a folder
-    // swapped since is left), and deleted once it is empty, its read-only
-    // attribute cleared as a file's (no folder has a second name). A file
-    // is not asked for its id: a link swapped in is opened as itself, or
-    // (Wine) as its target, whose deletion at the name's path takes the
-    // link's name.
-    bool taken = isFolder ? TakeEntry(entry, attributes, &listed.id, Walk::Check) &&
-                                WalkFolder(entry, walk, listed, depth + 1) &&
-                                (walk == Walk::Check || TakeEntry(entry, attributes, nullptr, walk))
-                          : plainFile || TakeEntry(entry, attributes, nullptr, walk);
-    // Closing a handle keeps the error that stopped the walk.
-    CloseHandle(entry);
-    if (!taken) return false;
   }
+}
+
+// The walk of folder at depth, into batches of its own: the entry a caller
+// gives is no longer listed into.
+static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry&, unsigned depth) {
+  ListedBatches batches;
+  return WalkListing(folder, walk, depth, batches);
 }
 
 bool InstallContentCanGo(HANDLE installFolder) {

@@ -9,10 +9,13 @@
 namespace {
 
 // The walks' listings as the program's own calls show them: each folder's
-// listing begins with a restart of its scan (the last argument) and reads one
-// entry a call, the two dot entries and the end included.
+// listing begins with a restart of its scan (the last argument), reads a
+// batch of entries a call (or one, in folders deeper than the batched
+// levels) and ends with a read that finds no more (STATUS_NO_MORE_FILES).
+// A folder listed again shows as a second restart, or through a handle of
+// its own as a second end.
 struct Listings {
-  size_t begun = 0, reads = 0;
+  size_t begun = 0, ended = 0, reads = 0;
 };
 Listings ListingsIn(const bench::TracedRun& run) {
   Listings listings;
@@ -21,6 +24,7 @@ Listings ListingsIn(const bench::TracedRun& run) {
     if (call.arguments.size() == 11 &&
         (strtoull(call.arguments[10].value.c_str(), nullptr, 16) & 0xff))
       ++listings.begun;
+    if (call.result == "80000006") ++listings.ended;
   }
   return listings;
 }
@@ -42,10 +46,11 @@ void CountTree(const std::wstring& folder, size_t& entries, size_t& folders) {
   FindClose(listing);
 }
 
-// What each of the two walks reads when it lists each folder once, and the
-// look at the install folder after the removal, where the program and the
-// mark are left: every entry once (the removal mark, written before the
-// walks, too), three more reads a folder.
+// What each of the two walks reads at most when it lists each folder once,
+// and the look at the install folder after the removal, where the program and
+// the mark are left: every entry once (the removal mark, written before the
+// walks, too), three more reads a folder; as many as a walk of one entry a
+// call reads.
 size_t ReadsOfListingsOnce(size_t entriesBeforeTheRun, size_t folders) {
   return 2 * (entriesBeforeTheRun + 1 + 3 * folders) + 2 + 3;
 }
@@ -449,7 +454,10 @@ TEST_F(UninstallTest, EachWalkListsEachFolderOnce) {
   Listings listings = ListingsIn(run);
   EXPECT_EQ(listings.begun, 2 * made.size() + 1)
       << "one listing of each folder by each of two walks";
-  EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
+  EXPECT_EQ(listings.ended, listings.begun) << "a listing not run to its end once";
+  // In batches: a first batch and the end for each listing, and IndexedDB's
+  // 900 entries, of which a batch holds at least 8.
+  EXPECT_LE(listings.reads, 2 * (2 * made.size() + 1) + 2 * 900 / 8) << "not read in batches";
 }
 
 // A deep tree: 40 levels, where the walk once kept 16 listings open and
@@ -498,7 +506,8 @@ TEST_F(UninstallTest, TreeDeeperThanTheOpenListingsIsWalkedWhole) {
       Listings listings = ListingsIn(traced);
       EXPECT_EQ(listings.begun, 2 * made.size() + 1)
           << "one listing of each folder by each of two walks";
-      EXPECT_EQ(listings.reads, ReadsOfListingsOnce(entries, folders));
+      EXPECT_EQ(listings.ended, listings.begun) << "a listing not run to its end once";
+      EXPECT_LE(listings.reads, ReadsOfListingsOnce(entries, folders));
       continue;
     }
     bench::Process run = bench::Start(UninstallString());
