@@ -40,9 +40,12 @@ static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
 // was, and a start never finds it missing or partial. The copy is made new,
 // never written into a file left there: that one may have another name
 // elsewhere (a hard link).
-static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
-                          const wchar_t* installedProgram) {
-  DeleteFileW(pendingProgram);
+static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* installFolder,
+                          const wchar_t* pendingProgram, const wchar_t* installedProgram) {
+  HANDLE heldFolder = HoldInstallFolder(installFolder);
+  if (heldFolder == INVALID_HANDLE_VALUE) return false;
+  RemoveAt(pendingProgram);
+  CloseHandle(heldFolder);
   if (CopyFileW(ownPath, pendingProgram, TRUE) &&
       MoveOverInstalledProgram(pendingProgram, installedProgram)) {
     RemoveDownloadMark(installedProgram);
@@ -76,7 +79,7 @@ static ExitCode Setup(const wchar_t* ownPath, const wchar_t* installFolder,
   CancelRemoval(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
-      !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
+      !CopyIntoPlace(ownPath, installFolder, pendingProgram, installedProgram))
     return FailInstall(silent, CopyFailedMessage);
 
   unsigned shortcutsMade;
