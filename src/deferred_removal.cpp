@@ -75,6 +75,7 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
 
 bool WriteRemovalMark(HANDLE installFolder, const wchar_t* removalMark) {
   if (installFolder == INVALID_HANDLE_VALUE) return false;
+  // What cannot go keeps the name: the mark is then not made.
   RemoveAt(removalMark);
   HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

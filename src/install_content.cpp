@@ -242,10 +242,10 @@ bool RemoveAt(const wchar_t* path) {
   DWORD attributes = GetFileAttributesW(path);
   bool isFolder = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
                   FILE_ATTRIBUTE_DIRECTORY;
-  HANDLE entry = OpenAt(path,
-                        DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES |
-                            (isFolder ? FILE_LIST_DIRECTORY | SYNCHRONIZE : 0),
-                        isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS);
+  HANDLE entry = OpenAt(
+      path,
+      DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (isFolder ? FILE_LIST_DIRECTORY : 0),
+      isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS);
   ListedEntry listed;
   bool removed =
       entry != INVALID_HANDLE_VALUE &&

@@ -39,7 +39,8 @@ static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
 // a copy that fails half-way (a full disk) leaves the working program as it
 // was, and a start never finds it missing or partial. The copy is made new,
 // never written into a file left there: that one may have another name
-// elsewhere (a hard link).
+// elsewhere (a hard link). Whatever has its name goes first, the install
+// folder held meanwhile; what cannot go fails the copy.
 static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* installFolder,
                           const wchar_t* pendingProgram, const wchar_t* installedProgram) {
   HANDLE heldFolder = HoldInstallFolder(installFolder);
