@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "install_content.h"
 #include "layout.h"
 #include "process_start.h"
 
@@ -72,8 +73,10 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
   return written;
 }
 
-bool WriteRemovalMark(const wchar_t* removalMark) {
-  DeleteFileW(removalMark);
+bool WriteRemovalMark(HANDLE installFolder, const wchar_t* removalMark) {
+  if (installFolder == INVALID_HANDLE_VALUE) return false;
+  // What cannot go keeps the name: the mark is then not made.
+  RemoveAt(removalMark);
   HANDLE mark = CreateFileW(removalMark, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (mark == INVALID_HANDLE_VALUE) return false;

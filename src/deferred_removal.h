@@ -33,6 +33,8 @@
 // short-lived one.
 #pragma once
 
+#include <windows.h>
+
 // How long the interpreter waits, in seconds, for the program to end before
 // it takes the folder: the number the command line gives timeout, and the
 // one every wait that must outlast it is reckoned from.
@@ -47,10 +49,12 @@ void WaitForEarlierRemoval(const wchar_t* removalMark);
 // Writes the logon removal for installedProgram; false when it could not.
 bool WriteLogonRemoval(const wchar_t* installedProgram);
 
-// The removal mark at removalMark, made new: whatever has its name is deleted
-// first and the mark created only where nothing is, so no other file is ever
+// The removal mark at removalMark, made new in installFolder, held (so that
+// it cannot be swapped meanwhile): whatever has its name is removed first as
+// the uninstall's walk would (a folder with what it holds, a link as itself)
+// and the mark created only where nothing is, so no other file is ever
 // written into. Made only inside a folder. False when it could not be made.
-bool WriteRemovalMark(const wchar_t* removalMark);
+bool WriteRemovalMark(HANDLE installFolder, const wchar_t* removalMark);
 
 // Starts the interpreter in localAppData, tried again when the platform
 // refuses the start. False when it could not be started; then nothing is

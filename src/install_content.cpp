@@ -277,10 +277,21 @@ bool IsLink(const wchar_t* path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool RemoveLink(const wchar_t* path) {
-  HANDLE link = OpenAt(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_VALID_FLAGS);
-  bool removed = link != INVALID_HANDLE_VALUE &&
-                 TakeEntry(link, FILE_ATTRIBUTE_REPARSE_POINT, nullptr, Walk::Remove);
-  CloseHandle(link);
+bool RemoveAt(const wchar_t* path) {
+  // The entry's own attributes: Wine shows a link only here or in a listing,
+  // and opens it as its target.
+  DWORD attributes = GetFileAttributesW(path);
+  bool isFolder = (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                  FILE_ATTRIBUTE_DIRECTORY;
+  HANDLE entry = OpenAt(
+      path,
+      DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (isFolder ? FILE_LIST_DIRECTORY : 0),
+      isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS);
+  ListedEntry listed;
+  bool removed =
+      entry != INVALID_HANDLE_VALUE &&
+      (!isFolder || (IsHeldAt(entry, path) && WalkFolder(entry, Walk::Remove, listed, 1))) &&
+      TakeEntry(entry, attributes, nullptr, Walk::Remove);
+  CloseHandle(entry);
   return removed;
 }

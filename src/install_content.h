@@ -49,6 +49,12 @@ bool RemoveInstallContent(HANDLE installFolder);
 // mount point). The program writes nothing through one and walks into none.
 bool IsLink(const wchar_t* path);
 
-// Removes the link at path as itself, never what it points to; false when it
-// could not, or when the platform would reach through it.
-bool RemoveLink(const wchar_t* path);
+// Removes whatever stands at path, as the removing walk takes an entry: a
+// file (a read-only one only with no second name), a link as itself (never
+// what it points to), a folder with all it holds, walked through its handle,
+// entered only when path names it and is no link. The folder above is the
+// caller's to hold, so that it cannot be swapped meanwhile (on Windows).
+// True when it removed it; false, with the platform's error, when nothing
+// was there, when it could not (what the walk met before stays gone), or
+// when the platform would reach through a link.
+bool RemoveAt(const wchar_t* path);

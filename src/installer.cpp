@@ -39,10 +39,14 @@ static bool MoveOverInstalledProgram(const wchar_t* pendingProgram,
 // a copy that fails half-way (a full disk) leaves the working program as it
 // was, and a start never finds it missing or partial. The copy is made new,
 // never written into a file left there: that one may have another name
-// elsewhere (a hard link).
-static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* pendingProgram,
-                          const wchar_t* installedProgram) {
-  DeleteFileW(pendingProgram);
+// elsewhere (a hard link). Whatever has its name goes first, the install
+// folder held meanwhile; what cannot go fails the copy.
+static bool CopyIntoPlace(const wchar_t* ownPath, const wchar_t* installFolder,
+                          const wchar_t* pendingProgram, const wchar_t* installedProgram) {
+  HANDLE heldFolder = HoldInstallFolder(installFolder);
+  if (heldFolder == INVALID_HANDLE_VALUE) return false;
+  RemoveAt(pendingProgram);
+  CloseHandle(heldFolder);
   if (CopyFileW(ownPath, pendingProgram, TRUE) &&
       MoveOverInstalledProgram(pendingProgram, installedProgram)) {
     RemoveDownloadMark(installedProgram);
@@ -76,7 +80,7 @@ static ExitCode Setup(const wchar_t* ownPath, const wchar_t* installFolder,
   CancelRemoval(removalMark);
   CreateDirectoryW(installFolder, nullptr);
   if (!IsSameFileName(ownPath, installedProgram) &&
-      !CopyIntoPlace(ownPath, pendingProgram, installedProgram))
+      !CopyIntoPlace(ownPath, installFolder, pendingProgram, installedProgram))
     return FailInstall(silent, CopyFailedMessage);
 
   unsigned shortcutsMade;

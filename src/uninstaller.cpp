@@ -59,8 +59,8 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   // The install writes nothing through a link in the install folder's place,
   // so nothing behind it is ours: only the link goes, as itself.
   if (IsLink(installFolder))
-    return RemoveLink(installFolder) ? TakeRecordOnly(shortcutFolders, silent)
-                                     : SayNotRemoved(silent);
+    return RemoveAt(installFolder) ? TakeRecordOnly(shortcutFolders, silent)
+                                   : SayNotRemoved(silent);
   WaitForEarlierRemoval(removalMark);
   // Held until the interpreter takes over, and walked through its handle:
   // swapped for a link meanwhile, the folder the walks go into is still
@@ -73,7 +73,7 @@ static ExitCode Uninstall(const wchar_t* localAppData, const wchar_t* installFol
   // From here until the folder is gone a run cut short is finished at the
   // next logon (deferred_removal.h).
   if (!WriteLogonRemoval(installedProgram)) return SayNotRemoved(silent);
-  if (!WriteRemovalMark(removalMark)) {
+  if (!WriteRemovalMark(heldFolder, removalMark)) {
     CancelRemoval(removalMark);
     // No folder to hold it (none, or a file of its name, the user's): nothing
     // is installed but what the record shows.

@@ -499,6 +499,37 @@ TEST_F(InstallTest, LeftoverOfAnInterruptedUpdateIsReplaced) {
   EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
 }
 
+// Whatever else an earlier run or a tool left under the new copy's name in
+// the install folder, a folder with what it holds or a read-only file, goes
+// before the copy is made: the download again completes the update.
+TEST_F(InstallTest, WhateverHasTheNewCopysNameIsReplaced) {
+  const struct {
+    const char* what;
+    std::vector<std::wstring> folders, files;  // below the new copy's name
+    bool readOnly;                             // the last file
+  } cases[] = {
+      {"an empty folder", {L""}, {}, false},
+      {"a folder with files and a subfolder",
+       {L"", L"\\Sub"},
+       {L"\\notes.txt", L"\\Sub\\deep.txt", L"\\Sub\\kept"},
+       true},
+      {"a read-only file", {}, {L""}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(L"");
+    InstallFrom(Download());
+    const std::wstring pending = InstallFolder() + L"\\" + bench::kBaseName + L".new";
+    for (const std::wstring& folder : c.folders) bench::MakeFolders(pending + folder);
+    for (const std::wstring& file : c.files) bench::WriteBytes(pending + file, "left");
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesW((pending + c.files.back()).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    ExpectInstallRun(Download());
+    EXPECT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{ProgramName()});
+  }
+}
+
 // The local app-data folder on a real small file system, filled up.
 class FullDiskTest : public InstallTest {
  protected:
@@ -650,7 +681,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       if (call.arguments.size() != 6 || call.arguments[1].text != text.first) continue;
       ++written;
       EXPECT_EQ(call.arguments[3].value, "00000001") << "REG_SZ";
-      EXPECT_EQ(strtoul(call.arguments[5].value.c_str(), nullptr, 16),
+      // A DWORD on the stack: the trace prints its slot, whatever lies above it.
+      EXPECT_EQ(strtoull(call.arguments[5].value.c_str(), nullptr, 16) & 0xffffffffu,
                 (text.second.size() + 1) * 2);
     }
     EXPECT_EQ(written, 1);

@@ -189,6 +189,55 @@ TEST_F(LinksTest, LinkUnderTheProgramsNameIsNotLeftToTheInterpreter) {
   EXPECT_EQ(outcome.exitCode, 1u);
 }
 
+// A link under a name the program makes new in the install folder (the
+// removal mark, the new copy), to a folder of the user's: what stands there
+// is removed as itself, never followed. Here, where no link goes as itself,
+// it stays and the run says so, the install whole; once the link is gone,
+// the same run completes. What it led to keeps every file throughout.
+TEST_F(LinksTest, LinkUnderANameTheProgramMakesNewIsNeverFollowed) {
+  const struct {
+    const char* what;
+    std::wstring name;
+    bool uninstall;
+  } cases[] = {
+      {"the removal mark's name, an uninstall", L"uninstall.mark", true},
+      {"the new copy's name, the download again", std::wstring(bench::kBaseName) + L".new", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveLinks();
+    UseLocalAppData(L"");
+    InstallWithProfile();
+    std::wstring target = UserFolder(false);
+    Link(InstallFolder() + L"\\" + c.name, target);
+    std::wstring command = c.uninstall ? UninstallString() : bench::QuotedProgram(Download(), L"");
+    for (bool linked : {true, false}) {
+      SCOPED_TRACE(linked ? "the link there" : "the link gone");
+      if (!linked) RemoveLinks();
+      bench::ClearRecorderLog();
+      bench::RunOutcome outcome = bench::Run(command);
+      ASSERT_STARTED(outcome);
+      if (linked) {
+        EXPECT_BOX(outcome, c.uninstall ? kNotRemovedText : kCopyFailedText,
+                   c.uninstall ? bench::BoxIcon::Warning : bench::BoxIcon::Error);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        bench::WaitForRemovalsToEnd();  // a removal would have struck by now
+        ExpectInstallWhole(c.uninstall);
+      } else if (c.uninstall) {
+        EXPECT_BOX(outcome, kUninstalledText, bench::BoxIcon::Information);
+        EXPECT_EQ(outcome.exitCode, 0u);
+        EXPECT_TRUE(WaitUntilGone(InstallFolder(), bench::kPatienceMs))
+            << "the install folder stays";
+      } else {
+        EXPECT_BOX(outcome, kInstalledText, bench::BoxIcon::Information);
+        EXPECT_EQ(outcome.exitCode, 0u);
+        ExpectInstallWhole();
+      }
+      ExpectUserFolderWhole(target, false);
+    }
+  }
+}
+
 // A second name for a file of the user's, planted where the install saves its
 // new copy or a new shortcut before moving it into place: the install writes
 // a new file under that name, and the user's file keeps its bytes.

@@ -156,6 +156,59 @@ TEST_F(UninstallTest, OnlyOurNamesAreRemoved) {
   EXPECT_EQ(bench::ReadBytes(folders.programs + L"\\" + name + L".url"), "beside");
 }
 
+// Whatever stands under the removal mark's name in the install folder is the
+// program's own: it goes, as the walk takes it, and the mark is made new in
+// its place. A file in it that another program holds keeps it, and the
+// uninstall stops there, as it stops on any file that cannot go.
+TEST_F(UninstallTest, WhateverHasTheMarksNameGoesFirst) {
+  const struct {
+    const char* what;
+    std::vector<std::wstring> folders, files;  // below the mark's name
+    bool readOnly, held;                       // the last file's
+  } cases[] = {
+      {"an empty folder", {L""}, {}, false, false},
+      {"a folder with files and a subfolder",
+       {L"", L"\\Sub"},
+       {L"\\notes.txt", L"\\Sub\\deep.txt", L"\\Sub\\kept"},
+       true,
+       false},
+      {"a read-only file", {}, {L""}, true, false},
+      {"a folder with a file another program holds", {L""}, {L"\\scanned"}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLocalAppData(L"");
+    InstallWithProfile();
+    const std::wstring mark = InstallFolder() + L"\\uninstall.mark";
+    for (const std::wstring& folder : c.folders) bench::MakeFolders(mark + folder);
+    for (const std::wstring& file : c.files) bench::WriteBytes(mark + file, "left");
+    const std::wstring last = c.files.empty() ? L"" : mark + c.files.back();
+    if (c.readOnly) {
+      ASSERT_TRUE(SetFileAttributesW(last.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    HANDLE holder = c.held ? CreateFileW(last.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr)
+                           : nullptr;
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    if (!c.held) {
+      Uninstall(UninstallString());
+      ExpectNothingLeft();
+      continue;
+    }
+    bench::RunOutcome outcome = bench::Run(UninstallString());
+    CloseHandle(holder);
+    ASSERT_STARTED(outcome);
+    EXPECT_BOX(outcome, kNotRemovedText, bench::BoxIcon::Warning);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    bench::WaitForRemovalsToEnd();  // a removal would have struck by now
+    ExpectInstallWhole(true);
+    EXPECT_EQ(bench::ReadBytes(last), "left");
+    EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\profile\\Default\\History"), "visited");
+    Uninstall(UninstallString());
+    ExpectNothingLeft();
+  }
+}
+
 // Characters cmd would read as its own: exactly that folder goes, and not the
 // one that %OS% stands for ("Windows_NT"), nor anything beside it.
 TEST_F(UninstallTest, CommandCharactersInTheFolderReachNoInterpreter) {

@@ -124,8 +124,9 @@ class BenchTest : public testing::Test {
 
   // An install as InstallFrom leaves it, after an uninstall that did not
   // finish: the program, both shortcuts to it, the entry whole, no removal
-  // left to come.
-  void ExpectInstallWhole() {
+  // left to come. markNamed: something of the test's stands under the
+  // removal mark's name, and stays.
+  void ExpectInstallWhole(bool markNamed = false) {
     EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()));
     for (const std::wstring& shortcut : {DesktopShortcut(), StartMenuShortcut()}) {
       bench::ShortcutSeen link = bench::ReadShortcut(shortcut);
@@ -135,7 +136,7 @@ class BenchTest : public testing::Test {
     EXPECT_EQ(bench::UninstallValues().size(), kEntryValues);
     EXPECT_EQ(bench::Narrow(UninstallString()),
               bench::Narrow(L"\"" + InstalledProgram() + L"\" /uninstall"));
-    EXPECT_FALSE(bench::Exists(InstallFolder() + L"\\uninstall.mark"));
+    EXPECT_EQ(bench::Exists(InstallFolder() + L"\\uninstall.mark"), markNamed);
     EXPECT_FALSE(bench::LogonRemovalExists());
   }
 
