@@ -254,22 +254,19 @@ static bool WalkListing(HANDLE folder, Walk walk, unsigned depth, ListedBatches&
   }
 }
 
-// The walk of folder at depth, into batches of its own: the entry a caller
-// gives is no longer listed into.
-static bool WalkFolder(HANDLE folder, Walk walk, ListedEntry&, unsigned depth) {
+// The walk of folder at depth, into batches of its own.
+static bool WalkFolder(HANDLE folder, Walk walk, unsigned depth) {
   ListedBatches batches;
   return WalkListing(folder, walk, depth, batches);
 }
 
 bool InstallContentCanGo(HANDLE installFolder) {
-  ListedEntry listed;
-  return WalkFolder(installFolder, Walk::Check, listed, 0);
+  return WalkFolder(installFolder, Walk::Check, 0);
 }
 
 bool RemoveInstallContent(HANDLE installFolder) {
-  ListedEntry listed;
-  return WalkFolder(installFolder, Walk::Remove, listed, 0) &&
-         WalkFolder(installFolder, Walk::LeftToInterpreter, listed, 0);
+  return WalkFolder(installFolder, Walk::Remove, 0) &&
+         WalkFolder(installFolder, Walk::LeftToInterpreter, 0);
 }
 
 bool IsLink(const wchar_t* path) {
@@ -287,10 +284,9 @@ bool RemoveAt(const wchar_t* path) {
       path,
       DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (isFolder ? FILE_LIST_DIRECTORY : 0),
       isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS);
-  ListedEntry listed;
   bool removed =
       entry != INVALID_HANDLE_VALUE &&
-      (!isFolder || (IsHeldAt(entry, path) && WalkFolder(entry, Walk::Remove, listed, 1))) &&
+      (!isFolder || (IsHeldAt(entry, path) && WalkFolder(entry, Walk::Remove, 1))) &&
       TakeEntry(entry, attributes, nullptr, Walk::Remove);
   CloseHandle(entry);
   return removed;
