@@ -42,11 +42,12 @@ const char* NameOf(Next next) {
 
 class InterruptionTest : public BenchTest {
  protected:
-  // The state the scenario starts from, in fresh folders.
-  void Prepare(Scenario scenario) {
+  // The state the scenario starts from, in fresh folders (local app-data the
+  // default, or the one given).
+  void Prepare(Scenario scenario, const std::wstring& localAppData = L"") {
     bench::DeleteUninstallKey();
     bench::DeleteLogonRemoval();
-    UseLocalAppData(L"");
+    UseLocalAppData(localAppData);
     bench::ClearRecorderLog();
     if (scenario != Scenario::Install) InstallWithProfile();
   }
@@ -137,17 +138,19 @@ class InterruptionTest : public BenchTest {
 
   // What the platform documents for a logon, for each of the program's values
   // as the registry lists them: a plain name deleted, then its command run; a
-  // name beginning with '!' deleted once its command (the program, not what
-  // it started) has run. A command whose program is gone does not start.
-  // killAt counts the changing steps of every process the logon runs,
-  // together (0: none cut). True when the logon was cut short there.
+  // name beginning with '!' deleted once its command (the program, or the
+  // folder value's cmd; not what it started) has run. A command whose program
+  // (quoted, or up to the first blank) is gone does not start. killAt counts
+  // the changing steps of every process the logon runs, together (0: none
+  // cut). True when the logon was cut short there.
   bool LogonCutBefore(size_t killAt) {
     size_t stepsTaken = 0;
     for (const auto& value : bench::LogonRemovals()) {
       const std::wstring name = value.first, command = value.second;
       bool deferred = name[0] == L'!';
       if (!deferred) bench::DeleteLogonValue(name);
-      std::wstring program = command.substr(1, command.find(L'"', 1) - 1);
+      std::wstring program = command[0] == L'"' ? command.substr(1, command.find(L'"', 1) - 1)
+                                                : command.substr(0, command.find(L' '));
       if (!bench::Exists(program)) {
         if (deferred) bench::DeleteLogonValue(name);
         continue;
@@ -170,6 +173,14 @@ class InterruptionTest : public BenchTest {
   void Logon() {
     EXPECT_FALSE(LogonCutBefore(0));
     ExpectNothingLeft();
+  }
+
+  // The two names that remove the install folder once it is empty.
+  static bool IsFolderValue(const std::wstring& name) { return name.rfind(L"!!", 0) == 0; }
+  static bool FolderValueStands() {
+    for (const auto& value : bench::LogonRemovals())
+      if (IsFolderValue(value.first)) return true;
+    return false;
   }
 
   void StartDesktopShortcut() {
@@ -261,10 +272,12 @@ TEST_F(InterruptionTest, UpdateCutShortAtEveryStep) { KillAtEveryStep(Scenario::
 TEST_F(InterruptionTest, UninstallCutShortAtEveryStep) { KillAtEveryStep(Scenario::Uninstall); }
 
 // A logon's run of the removal cut short before each of its steps (the
-// program's, its interpreter's, and what that runs), from an uninstall cut
-// just before it handed the removal over; then, in turn: the next logon; a
-// second logon cut at the same step, then a whole one; the download again
-// (kept whole, a logon after it included).
+// program's, its interpreter's, and what that runs, the folder values' cmd
+// included), from an uninstall cut just before it handed the removal over;
+// then, in turn: the next logon; a second logon cut at the same step, then a
+// whole one; the download again (kept whole, a logon after it included).
+// After each cut a folder value stands wherever the folder does, for a later
+// cut inside the interpreter's rmdir.
 TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   auto prepare = [this] {
     Prepare(Scenario::Uninstall);
@@ -317,6 +330,9 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
     EXPECT_TRUE(LogonCutBefore(k)) << "the logon ended before step " << k;
     EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
         << "a logon cut short left the install folder with nothing to finish it";
+    EXPECT_TRUE(FolderValueStands() || !bench::Exists(InstallFolder()))
+        << "a logon cut short left no folder value: a later cut inside cmd's rmdir would leave "
+           "the folder to nobody";
     if (k % 3 == 2) {
       // Cut at the same step again, where the first left a program to run.
       bool programLeft = bench::Exists(InstalledProgram());
@@ -325,6 +341,8 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
                           : std::string("a second logon ran though its program is gone"));
       EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
           << "a second logon cut short left the install folder with nothing to finish it";
+      EXPECT_TRUE(FolderValueStands() || !bench::Exists(InstallFolder()))
+          << "a second logon cut short left no folder value";
     }
     if (k % 3 == 0) {
       DownloadAgain(false);
@@ -333,6 +351,115 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
     } else {
       Logon();
     }
+    if (HasFailure()) return;
+  }
+}
+
+// The states an interpreter cut inside its rmdir leaves, each made exactly:
+// the killer cannot cut there on Wine (cmd's rmdir /s deletes through the
+// shell's file operation, no call of cmd's image). An uninstall is cut just
+// before its hand-over, or its interpreter just before its removal (the
+// entry's run, or a logon's), and the folder is then left as that rmdir
+// leaves it after the program's file: empty (the walk took all but the
+// program and the mark, and the mark went first), the logon values as they
+// stand. The next logon finishes it, the local app-data folder spelled with
+// what cmd would parse. A folder value never removes a folder that holds
+// anything: the program (the folder values run first, as a logon may list
+// them; the program's run then removes it all) or a file of the user's.
+TEST_F(InterruptionTest, LogonFinishesWhateverOfTheFolderIsLeft) {
+  enum class Cut { HandOver, Removal, LogonsRemoval };
+  enum class Left { Nothing, TheProgram, UsersFile };
+  const struct {
+    const char* what;
+    Cut cut;
+    Left left;
+    const wchar_t* localAppData;  // below the case folder; empty: the default
+  } cases[] = {
+      {"the entry's uninstall cut before its hand-over, the folder emptied", Cut::HandOver,
+       Left::Nothing, L""},
+      {"its interpreter cut before its removal, the folder emptied, local app-data "
+       "'a & rmdir b (x) ^y !z!'",
+       Cut::Removal, Left::Nothing, L"a & rmdir b (x) ^y !z!"},
+      {"a logon's interpreter cut before its removal, the folder emptied", Cut::LogonsRemoval,
+       Left::Nothing, L"Donn\u00e9es ^& (1)"},
+      {"the entry's uninstall cut before its hand-over, the program left, the folder values run "
+       "first",
+       Cut::HandOver, Left::TheProgram, L""},
+      {"the entry's uninstall cut before its hand-over, a file of the user's in the emptied "
+       "folder",
+       Cut::HandOver, Left::UsersFile, L""},
+  };
+  bench::KillOptions options;
+  options.followStarted = true;
+  // The steps cut, counted on whole runs: the hand-over (the interpreter's
+  // start) and the interpreter's removal (its deletion of the mark), in the
+  // entry's uninstall and in a logon's run of the removal.
+  auto stepsOf = [](const bench::KilledRun& whole, size_t& handOver, size_t& removal) {
+    handOver = removal = 0;
+    for (size_t i = 0; i < whole.steps.size(); ++i) {
+      const bench::ChangingStep& step = whole.steps[i];
+      if (step.function == "CreateProcessW" && handOver == 0) handOver = i + 1;
+      bool mark = step.detail.size() > 14 &&
+                  step.detail.compare(step.detail.size() - 14, 14, L"uninstall.mark") == 0;
+      if (handOver != 0 && removal == 0 && step.function == "DeleteFileW" && mark)
+        removal = i + 1;
+    }
+  };
+  Prepare(Scenario::Uninstall);
+  size_t handOver, removal, logonsHandOver, logonsRemoval;
+  bench::KilledRun whole = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), 0, options);
+  ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
+  stepsOf(whole, handOver, removal);
+  ASSERT_NE(removal, 0u) << "no deletion of the mark after the hand-over in the uninstall's run";
+  Prepare(Scenario::Uninstall);
+  ASSERT_TRUE(bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), handOver, options).killed);
+  ASSERT_TRUE(bench::LogonRemovalExists());
+  std::wstring programValue;
+  for (const auto& value : bench::LogonRemovals())
+    if (!IsFolderValue(value.first) && programValue.empty()) programValue = value.second;
+  whole = bench::RunAndKillBefore(programValue, 0, options);
+  ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
+  stepsOf(whole, logonsHandOver, logonsRemoval);
+  ASSERT_NE(logonsRemoval, 0u) << "no deletion of the mark in a logon's run";
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(Scenario::Uninstall,
+            c.localAppData[0] == L'\0' ? L"" : CaseFolder() + L"\\" + c.localAppData);
+    bench::KilledRun run = bench::RunAndKillBefore(
+        CommandOf(Scenario::Uninstall), c.cut == Cut::Removal ? removal : handOver, options);
+    ASSERT_TRUE(run.killed && run.benchFault.empty()) << run.benchFault;
+    if (c.cut == Cut::LogonsRemoval) {
+      ASSERT_TRUE(LogonCutBefore(logonsRemoval)) << "the logon ended before its removal";
+    }
+    ASSERT_TRUE(bench::Exists(InstalledProgram()));
+    ASSERT_TRUE(FolderValueStands()) << "the cut left no folder value";
+    if (c.left != Left::TheProgram) {
+      // What the interpreter's rmdir leaves once the program's file went.
+      DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str());
+      DeleteFileW(InstalledProgram().c_str());
+      ASSERT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{});
+    }
+    if (c.left == Left::UsersFile) bench::WriteBytes(InstallFolder() + L"\\notes.txt", "mine");
+    if (c.left == Left::TheProgram) {
+      // The folder values run first and are deleted, as the platform does.
+      for (const auto& value : bench::LogonRemovals()) {
+        if (!IsFolderValue(value.first)) continue;
+        bench::RunOutcome outcome = bench::Run(value.second);
+        ASSERT_STARTED(outcome);
+        bench::DeleteLogonValue(value.first);
+      }
+      EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()))
+          << "a folder value took the program";
+    }
+    if (c.left == Left::UsersFile) {
+      EXPECT_FALSE(LogonCutBefore(0));
+      EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\notes.txt"), "mine");
+      EXPECT_FALSE(bench::LogonRemovalExists()) << "the logon left a logon value";
+    } else {
+      Logon();
+    }
+    EXPECT_TRUE(bench::IsFolder(folders.localAppData));
     if (HasFailure()) return;
   }
 }
