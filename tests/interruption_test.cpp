@@ -7,6 +7,7 @@
 // a complete install or a complete removal, however often a logon is cut.
 #include "bench_test.h"
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -142,8 +143,10 @@ class InterruptionTest : public BenchTest {
   // folder value's cmd; not what it started) has run. A command whose program
   // (quoted, or up to the first blank) is gone does not start. killAt counts
   // the changing steps of every process the logon runs, together (0: none
-  // cut). True when the logon was cut short there.
-  bool LogonCutBefore(size_t killAt) {
+  // cut), or killBefore names the step (the first it answers true for).
+  // True when the logon was cut short there.
+  bool LogonCutBefore(size_t killAt,
+                      const std::function<bool(const bench::ChangingStep&)>& killBefore = {}) {
     size_t stepsTaken = 0;
     for (const auto& value : bench::LogonRemovals()) {
       const std::wstring name = value.first, command = value.second;
@@ -157,6 +160,7 @@ class InterruptionTest : public BenchTest {
       }
       bench::KillOptions options;
       options.followStarted = true;
+      options.killBefore = killBefore;
       if (deferred) options.whenProgramEnds = [name] { bench::DeleteLogonValue(name); };
       bench::KilledRun run =
           bench::RunAndKillBefore(command, killAt == 0 ? 0 : killAt - stepsTaken, options);
@@ -181,6 +185,28 @@ class InterruptionTest : public BenchTest {
     for (const auto& value : bench::LogonRemovals())
       if (IsFolderValue(value.first)) return true;
     return false;
+  }
+
+  // The hand-over (the interpreter's start), and the interpreter's removal:
+  // its deletion of the mark, which it names by the install folder's name.
+  static bool IsHandOver(const bench::ChangingStep& step) {
+    return step.function == "CreateProcessW" && step.detail.rfind(L"cmd /d ", 0) == 0;
+  }
+  static bool IsInterpretersRemoval(const bench::ChangingStep& step) {
+    return step.function == "DeleteFileW" &&
+           step.detail == std::wstring(bench::kBaseName) + L"\\uninstall.mark";
+  }
+
+  // The folder as the interpreter's rmdir leaves it once the program's file
+  // went: empty (the uninstall's walk took all but the program and the mark,
+  // and the mark went before the rmdir). The killer cannot cut inside that
+  // rmdir on Wine: cmd deletes through the shell's file operation, no call of
+  // its own image.
+  void EmptyAsTheRemovalLeavesIt() {
+    DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str());
+    DeleteFileW(InstalledProgram().c_str());
+    ASSERT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{})
+        << "the uninstall's walk left more than the program and the mark";
   }
 
   void StartDesktopShortcut() {
@@ -274,10 +300,9 @@ TEST_F(InterruptionTest, UninstallCutShortAtEveryStep) { KillAtEveryStep(Scenari
 // A logon's run of the removal cut short before each of its steps (the
 // program's, its interpreter's, and what that runs, the folder values' cmd
 // included), from an uninstall cut just before it handed the removal over;
-// then, in turn: the next logon; a second logon cut at the same step, then a
+// then, in turn: the next logon; a second logon cut at the same step, a third
+// whose interpreter is cut inside its rmdir (made by hand, as below), then a
 // whole one; the download again (kept whole, a logon after it included).
-// After each cut a folder value stands wherever the folder does, for a later
-// cut inside the interpreter's rmdir.
 TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   auto prepare = [this] {
     Prepare(Scenario::Uninstall);
@@ -322,17 +347,16 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   for (size_t k = 1; k <= steps; ++k) {
     cutUninstall();
     if (HasFailure()) return;
-    const char* next = k % 3 == 1   ? "the next logon"
-                       : k % 3 == 2 ? "a logon cut at the same step, then the next logon"
-                                    : "the download again, then a logon";
+    const char* next = k % 3 == 1 ? "the next logon"
+                       : k % 3 == 2
+                           ? "a logon cut at the same step, one whose interpreter is cut inside "
+                             "its rmdir, then the next logon"
+                           : "the download again, then a logon";
     SCOPED_TRACE("logon cut before step " + std::to_string(k) + " of " + std::to_string(steps) +
                  ", then " + next);
     EXPECT_TRUE(LogonCutBefore(k)) << "the logon ended before step " << k;
     EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
         << "a logon cut short left the install folder with nothing to finish it";
-    EXPECT_TRUE(FolderValueStands() || !bench::Exists(InstallFolder()))
-        << "a logon cut short left no folder value: a later cut inside cmd's rmdir would leave "
-           "the folder to nobody";
     if (k % 3 == 2) {
       // Cut at the same step again, where the first left a program to run.
       bool programLeft = bench::Exists(InstalledProgram());
@@ -341,8 +365,13 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
                           : std::string("a second logon ran though its program is gone"));
       EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
           << "a second logon cut short left the install folder with nothing to finish it";
-      EXPECT_TRUE(FolderValueStands() || !bench::Exists(InstallFolder()))
-          << "a second logon cut short left no folder value";
+      // And a third whose interpreter is cut inside its rmdir, after the
+      // program's file: only the folder is left, for a folder value.
+      if (bench::Exists(InstalledProgram())) {
+        EXPECT_TRUE(LogonCutBefore(0, IsInterpretersRemoval))
+            << "a third logon's interpreter came to no removal";
+        EmptyAsTheRemovalLeavesIt();
+      }
     }
     if (k % 3 == 0) {
       DownloadAgain(false);
@@ -377,79 +406,46 @@ TEST_F(InterruptionTest, LogonFinishesWhateverOfTheFolderIsLeft) {
   } cases[] = {
       {"the entry's uninstall cut before its hand-over, the folder emptied", Cut::HandOver,
        Left::Nothing, L""},
-      {"its interpreter cut before its removal, the folder emptied, local app-data "
-       "'a & rmdir b (x) ^y !z!'",
-       Cut::Removal, Left::Nothing, L"a & rmdir b (x) ^y !z!"},
-      {"a logon's interpreter cut before its removal, the folder emptied", Cut::LogonsRemoval,
-       Left::Nothing, L"Donn\u00e9es ^& (1)"},
-      {"the entry's uninstall cut before its hand-over, the program left, the folder values run "
-       "first",
+      {"the entry's uninstall cut before its hand-over, the program left (the folder values run "
+       "first)",
        Cut::HandOver, Left::TheProgram, L""},
       {"the entry's uninstall cut before its hand-over, a file of the user's in the emptied "
        "folder",
        Cut::HandOver, Left::UsersFile, L""},
+      {"its interpreter cut before its removal, the folder emptied, local app-data "
+       "'a & rmdir b (x) ^y !z!'",
+       Cut::Removal, Left::Nothing, L"a & rmdir b (x) ^y !z!"},
+      {"a logon's interpreter cut before its removal, the folder emptied, local app-data "
+       "'Donn\u00e9es ^& (1)'",
+       Cut::LogonsRemoval, Left::Nothing, L"Donn\u00e9es ^& (1)"},
   };
   bench::KillOptions options;
   options.followStarted = true;
-  // The steps cut, counted on whole runs: the hand-over (the interpreter's
-  // start) and the interpreter's removal (its deletion of the mark), in the
-  // entry's uninstall and in a logon's run of the removal.
-  auto stepsOf = [](const bench::KilledRun& whole, size_t& handOver, size_t& removal) {
-    handOver = removal = 0;
-    for (size_t i = 0; i < whole.steps.size(); ++i) {
-      const bench::ChangingStep& step = whole.steps[i];
-      if (step.function == "CreateProcessW" && handOver == 0) handOver = i + 1;
-      bool mark = step.detail.size() > 14 &&
-                  step.detail.compare(step.detail.size() - 14, 14, L"uninstall.mark") == 0;
-      if (handOver != 0 && removal == 0 && step.function == "DeleteFileW" && mark)
-        removal = i + 1;
-    }
-  };
-  Prepare(Scenario::Uninstall);
-  size_t handOver, removal, logonsHandOver, logonsRemoval;
-  bench::KilledRun whole = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), 0, options);
-  ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
-  stepsOf(whole, handOver, removal);
-  ASSERT_NE(removal, 0u) << "no deletion of the mark after the hand-over in the uninstall's run";
-  Prepare(Scenario::Uninstall);
-  ASSERT_TRUE(bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), handOver, options).killed);
-  ASSERT_TRUE(bench::LogonRemovalExists());
-  std::wstring programValue;
-  for (const auto& value : bench::LogonRemovals())
-    if (!IsFolderValue(value.first) && programValue.empty()) programValue = value.second;
-  whole = bench::RunAndKillBefore(programValue, 0, options);
-  ASSERT_TRUE(whole.benchFault.empty()) << whole.benchFault;
-  stepsOf(whole, logonsHandOver, logonsRemoval);
-  ASSERT_NE(logonsRemoval, 0u) << "no deletion of the mark in a logon's run";
-
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare(Scenario::Uninstall,
             c.localAppData[0] == L'\0' ? L"" : CaseFolder() + L"\\" + c.localAppData);
-    bench::KilledRun run = bench::RunAndKillBefore(
-        CommandOf(Scenario::Uninstall), c.cut == Cut::Removal ? removal : handOver, options);
+    options.killBefore = c.cut == Cut::Removal ? IsInterpretersRemoval : IsHandOver;
+    bench::KilledRun run = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), 0, options);
     ASSERT_TRUE(run.killed && run.benchFault.empty()) << run.benchFault;
     if (c.cut == Cut::LogonsRemoval) {
-      ASSERT_TRUE(LogonCutBefore(logonsRemoval)) << "the logon ended before its removal";
+      ASSERT_TRUE(LogonCutBefore(0, IsInterpretersRemoval)) << "the logon came to no removal";
     }
     ASSERT_TRUE(bench::Exists(InstalledProgram()));
-    ASSERT_TRUE(FolderValueStands()) << "the cut left no folder value";
-    if (c.left != Left::TheProgram) {
-      // What the interpreter's rmdir leaves once the program's file went.
-      DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str());
-      DeleteFileW(InstalledProgram().c_str());
-      ASSERT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{});
-    }
+    if (c.left != Left::TheProgram) EmptyAsTheRemovalLeavesIt();
+    if (HasFatalFailure()) return;
     if (c.left == Left::UsersFile) bench::WriteBytes(InstallFolder() + L"\\notes.txt", "mine");
     if (c.left == Left::TheProgram) {
-      // The folder values run first and are deleted, as the platform does.
+      // The folder values run first (as Wine's registry lists them), each
+      // deleted once it ran, as the platform does.
       for (const auto& value : bench::LogonRemovals()) {
         if (!IsFolderValue(value.first)) continue;
         bench::RunOutcome outcome = bench::Run(value.second);
         ASSERT_STARTED(outcome);
         bench::DeleteLogonValue(value.first);
       }
-      EXPECT_EQ(bench::ReadBytes(InstalledProgram()), bench::ReadBytes(bench::ProgramUnderTest()))
+      EXPECT_TRUE(bench::ReadBytes(InstalledProgram()) ==
+                  bench::ReadBytes(bench::ProgramUnderTest()))
           << "a folder value took the program";
     }
     if (c.left == Left::UsersFile) {
@@ -460,7 +456,6 @@ TEST_F(InterruptionTest, LogonFinishesWhateverOfTheFolderIsLeft) {
       Logon();
     }
     EXPECT_TRUE(bench::IsFolder(folders.localAppData));
-    if (HasFailure()) return;
   }
 }
 
