@@ -650,7 +650,8 @@ TEST_F(InstallTest, ProgramsOwnCallsWitnessWhatWineDoesNotStore) {
       if (call.arguments.size() != 6 || call.arguments[1].text != text.first) continue;
       ++written;
       EXPECT_EQ(call.arguments[3].value, "00000001") << "REG_SZ";
-      EXPECT_EQ(strtoul(call.arguments[5].value.c_str(), nullptr, 16),
+      // A DWORD on the stack: its slot's upper half is not the argument's.
+      EXPECT_EQ(strtoull(call.arguments[5].value.c_str(), nullptr, 16) & 0xffffffffu,
                 (text.second.size() + 1) * 2);
     }
     EXPECT_EQ(written, 1);
