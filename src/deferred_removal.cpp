@@ -118,7 +118,9 @@ bool HandOverRemoval(const wchar_t* localAppData) {
 
 void CancelRemoval(const wchar_t* removalMark) {
   // Each folder value's name, then its pair's program value's (its end), and
-  // after the first's the earlier version's (the end of that).
+  // after the first's the earlier version's (the end of that): two pairs.
+  static_assert(sizeof(InstallLayout::LogonFolderRemovalNames) /
+                    sizeof(InstallLayout::LogonFolderRemovalNames[0]) == 2);
   for (unsigned name = 0; name < 5; ++name)
     RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
                        InstallLayout::LogonFolderRemovalNames[name / 3] + name % 3);
