@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "install_content.h"
+#include "install_record.h"
 #include "layout.h"
 #include "process_start.h"
 
@@ -20,13 +21,20 @@ static_assert(EarlierRemovalChecks * EarlierRemovalCheckMilliseconds >=
               RemovalDelaySeconds * 1000 + 1000);
 
 // Over the system folder, the install folder's name, the mark's name, the
-// two logon values' names and the RunOnce key ("%n" is cmd's, FormatBounded
+// four logon values' names and the RunOnce key ("%n" is cmd's, FormatBounded
 // copies it). /v:off: the names' '!' stays a character whatever the user's
 // settings.
 static const wchar_t RemovalCommandFormat[] =
     L"cmd /d /v:off /c %s\\timeout.exe /t " WIDE_DIGITS(REMOVAL_DELAY_SECONDS)
     L" & if exist %s\\%s del %s\\%s & rmdir /s /q %s & "
-    L"if not exist %s for %n in (%s %s) do %s\\reg.exe delete HKCU\\%s /v %n /f";
+    L"if not exist %s for %n in (%s %s %s %s) do %s\\reg.exe delete HKCU\\%s /v %n /f";
+
+// The folder value's command, over the interpreter and the install folder's
+// name: removes the install folder only when it is empty (rmdir without /s).
+// The platform documents no current folder for it, so the folder is named
+// through the environment; delayed expansion (/v:on) puts the path in after
+// cmd has split the line, so no character of it is parsed.
+static const wchar_t FolderRemovalFormat[] = L"%s /d /v:on /c rmdir \"!LOCALAPPDATA!\\%s\"";
 
 // The install folder by its name alone, relative to the interpreter's
 // current folder, the local app-data folder.
@@ -43,20 +51,33 @@ void WaitForEarlierRemoval(const wchar_t* removalMark) {
     Sleep(EarlierRemovalCheckMilliseconds);
 }
 
+// <system32>\cmd.exe by its full path.
+static bool ComposeInterpreter(PathBuffer& systemFolder, PathBuffer& interpreter) {
+  UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
+  return length != 0 && length < PathCapacity &&
+         FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) >= 0;
+}
+
 bool WriteLogonRemoval(const wchar_t* installedProgram) {
-  CommandBuffer uninstallCommand, quietUninstallCommand;
-  if (!ComposeUninstallCommands(installedProgram, uninstallCommand, quietUninstallCommand))
+  PathBuffer systemFolder, interpreter;
+  CommandBuffer uninstallCommand, commands[2];
+  if (!ComposeUninstallCommands(installedProgram, uninstallCommand, commands[0]) ||
+      !ComposeInterpreter(systemFolder, interpreter) ||
+      FormatBounded(commands[1], CommandCapacity, FolderRemovalFormat, interpreter,
+                    InstallFolderName) < 0)
     return false;
   HKEY key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey, 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
     return false;
-  // The first name is there while the platform runs it: then the second.
+  // The first pair is there while the platform runs it: then the second.
   // Found by listing the key's values (the install's entry needs the lister
   // anyway): a name longer than ours is passed over (ERROR_MORE_DATA).
-  const wchar_t* name = InstallLayout::LogonRemovalNames[0];
-  enum : DWORD { ListedCapacity = sizeof(InstallLayout::LogonRemovalNames[0]) / sizeof(wchar_t) };
+  const wchar_t* folderName = InstallLayout::LogonFolderRemovalNames[0];
+  enum : DWORD {
+    ListedCapacity = sizeof(InstallLayout::LogonFolderRemovalNames[0]) / sizeof(wchar_t)
+  };
   wchar_t listed[ListedCapacity];
   DWORD index = 0, length = ListedCapacity;
   for (LSTATUS result; (result = RegEnumValueW(key, index, listed, &length, nullptr, nullptr,
@@ -64,11 +85,10 @@ bool WriteLogonRemoval(const wchar_t* installedProgram) {
                        result == ERROR_MORE_DATA;
        ++index, length = ListedCapacity)
     if (result == ERROR_SUCCESS && IsSameFileName(listed, InstallLayout::LogonRemovalNames[0]))
-      name = InstallLayout::LogonRemovalNames[1];
-  DWORD byteCount = (TextLength(quietUninstallCommand) + 1) * sizeof(wchar_t);
-  bool written =
-      RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(quietUninstallCommand),
-                     byteCount) == ERROR_SUCCESS;
+      folderName = InstallLayout::LogonFolderRemovalNames[1];
+  // The program's value first, then its pair's folder value (its name's end
+  // is the program value's name).
+  bool written = SetText(key, folderName + 1, commands[0]) && SetText(key, folderName, commands[1]);
   RegCloseKey(key);
   return written;
 }
@@ -87,22 +107,25 @@ bool WriteRemovalMark(HANDLE installFolder, const wchar_t* removalMark) {
 bool HandOverRemoval(const wchar_t* localAppData) {
   PathBuffer systemFolder, interpreter;
   CommandBuffer removalCommand;
-  UINT length = GetSystemDirectoryW(systemFolder, PathCapacity);
-  if (length == 0 || length >= PathCapacity ||
-      FormatBounded(interpreter, PathCapacity, L"%s\\cmd.exe", systemFolder) < 0 ||
+  if (!ComposeInterpreter(systemFolder, interpreter) ||
       FormatBounded(removalCommand, CommandCapacity, RemovalCommandFormat, systemFolder,
                     InstallFolderName, InstallLayout::RemovalMarkName, InstallFolderName,
                     InstallLayout::RemovalMarkName, InstallFolderName, InstallFolderName,
                     InstallLayout::LogonRemovalNames[0], InstallLayout::LogonRemovalNames[1],
-                    systemFolder, InstallLayout::RunOnceKey) < 0)
+                    InstallLayout::LogonFolderRemovalNames[0],
+                    InstallLayout::LogonFolderRemovalNames[1], systemFolder,
+                    InstallLayout::RunOnceKey) < 0)
     return false;
   return StartProcess(interpreter, removalCommand, CREATE_NO_WINDOW, localAppData);
 }
 
 void CancelRemoval(const wchar_t* removalMark) {
-  for (const wchar_t* name : InstallLayout::LogonRemovalNames)
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey, name);
-  RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
-                     InstallLayout::EarlierLogonRemovalName);
+  // Each folder value's name, then its pair's program value's (its end), and
+  // after the first's the earlier version's (the end of that): two pairs.
+  static_assert(sizeof(InstallLayout::LogonFolderRemovalNames) /
+                    sizeof(InstallLayout::LogonFolderRemovalNames[0]) == 2);
+  for (unsigned name = 0; name < 5; ++name)
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
+                       InstallLayout::LogonFolderRemovalNames[name / 3] + name % 3);
   DeleteFileW(removalMark);
 }

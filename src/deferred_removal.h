@@ -4,12 +4,17 @@
 //
 // The installed program cannot remove its own file or folder while it runs,
 // so an uninstall hands that over, in this order:
-//  1. The logon removal: the quiet uninstall command under the user's RunOnce
-//     key, written before anything is taken. Its names begin with '!': the
-//     platform deletes such a value only after its command has run, so a
-//     logon cut short leaves it for the next. Two names: an uninstall run by
-//     the platform writes the one it was not started from, so that the
-//     platform's deletion of the other, when the run ends, leaves one.
+//  1. The logon removal, under the user's RunOnce key, written before anything
+//     is taken: a pair of values, the quiet uninstall command (the program's
+//     value) and beside it the folder value, a cmd that removes the install
+//     folder only if it is empty (rmdir without /s), naming it through the
+//     environment (LOCALAPPDATA) with delayed expansion, so no character of a
+//     user's path is parsed. Their names begin with '!': the platform deletes
+//     such a value only after its command has run, so a logon cut short leaves
+//     it for the next. Two pairs: an uninstall run by the platform writes the
+//     pair it was not started from, so that the platform's deletion of the
+//     other (the folder value too, run while the folder still held the
+//     program), when the run ends, leaves one.
 //  2. The removal mark, made new in the install folder: the interpreter takes
 //     the folder only while it is there.
 //  3. The interpreter, cmd with /d (no AutoRun) by its full system path,
@@ -18,13 +23,14 @@
 //     it: cmd expands %NAME% even inside quotes, and Wine's cmd splits on &
 //     there). It waits its delay (RemovalDelaySeconds) for the program to end (the system's
 //     timeout by full path), then, only if the mark is still there, deletes
-//     the mark, then the folder, and once the folder is gone both logon
+//     the mark, then the folder, and once the folder is gone the four logon
 //     values (the system's reg by full path).
-// Each state a cut leaves is finished by the next logon, which runs the
-// program again: the program and the mark, or the program alone (a whole
-// uninstall again); nothing at all but a logon value (its command finds no
-// program; the next install deletes it). Left to nobody: an interpreter cut
-// inside its rmdir after the program's file and before the emptied folder.
+// Each state a cut leaves is finished by the next logon: the program and the
+// mark, or the program alone, by the program's value (a whole uninstall
+// again); the empty folder an interpreter cut inside its rmdir leaves (after
+// the program's file, the mark gone before), by the folder value; nothing at
+// all but logon values (the program's finds no program, the folder value no
+// folder; the next install deletes them).
 //
 // The cancel, by every install and by an uninstall that backs out: the logon
 // values, then the mark. The values first: they start a removal at any later
@@ -46,7 +52,8 @@ inline constexpr unsigned RemovalDelaySeconds = REMOVAL_DELAY_SECONDS;
 // seconds at most, until no mark is there.
 void WaitForEarlierRemoval(const wchar_t* removalMark);
 
-// Writes the logon removal for installedProgram; false when it could not.
+// Writes the logon removal for installedProgram, the program's value, then
+// its pair's folder value; false when either could not be written.
 bool WriteLogonRemoval(const wchar_t* installedProgram);
 
 // The removal mark at removalMark, made new in installFolder, held (so that
@@ -61,5 +68,5 @@ bool WriteRemovalMark(HANDLE installFolder, const wchar_t* removalMark);
 // handed over.
 bool HandOverRemoval(const wchar_t* localAppData);
 
-// Deletes the logon values (an earlier version's too), then the mark.
+// Deletes the four logon values (an earlier version's too), then the mark.
 void CancelRemoval(const wchar_t* removalMark);

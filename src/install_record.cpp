@@ -18,7 +18,7 @@ bool QueryShortcutFolders(ShortcutFolders& folders) {
   return given;
 }
 
-static bool SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
+bool SetText(HKEY key, const wchar_t* name, const wchar_t* text) {
   DWORD byteCount = static_cast<DWORD>((TextLength(text) + 1) * sizeof(wchar_t));
   return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), byteCount) ==
          ERROR_SUCCESS;

@@ -6,6 +6,8 @@
 // (What removes the install folder after an uninstall: deferred_removal.h.)
 #pragma once
 
+#include <windows.h>
+
 #include "layout.h"
 
 // The desktop folder, then the Start menu's programs folder.
@@ -29,6 +31,10 @@ bool QueryShortcutFolders(ShortcutFolders& folders);
 // desktop's, 2 for the Start menu's, summed.
 bool WriteInstallRecord(const ShortcutFolders& folders, const wchar_t* installedProgram,
                         const wchar_t* installFolder, unsigned* shortcutsMade = nullptr);
+
+// Sets the text value name of key to text, whole; false when it could not
+// (the entry's values, the logon removal's).
+bool SetText(HKEY key, const wchar_t* name, const wchar_t* text);
 
 // Deletes both shortcuts in folders (and a shortcut left half-written beside
 // them) and the entry's key whole.

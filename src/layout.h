@@ -74,13 +74,18 @@ static_assert(SilentSwitch[-1] == L' ' && SilentSwitch[0] == L'/' && SilentSwitc
 inline constexpr wchar_t RunLockName[] = L"Local\\" BASE_NAME;
 inline constexpr wchar_t UninstallKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" BASE_NAME;
-// The logon removal's two values under this key (deferred_removal.h).
+// The logon removal's values under this key (deferred_removal.h): two pairs,
+// the program's value and beside it the empty folder's.
 inline constexpr wchar_t RunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-inline constexpr wchar_t LogonRemovalNames[][sizeof(BASE_NAME) / sizeof(wchar_t) + 2] = {
-    L"!" BASE_NAME, L"!" BASE_NAME L"2"};
-// The one an earlier version wrote, without the '!': the first name after it.
-inline constexpr const wchar_t* EarlierLogonRemovalName = LogonRemovalNames[0] + 1;
-static_assert(LogonRemovalNames[0][0] == L'!');
+inline constexpr wchar_t LogonFolderRemovalNames[][sizeof(BASE_NAME) / sizeof(wchar_t) + 3] = {
+    L"!!" BASE_NAME, L"!!" BASE_NAME L"2"};
+// Each program value's name is the end of its pair's folder value name, and
+// the one an earlier version wrote, without the '!', the end of the first:
+// one copy of the text.
+inline constexpr const wchar_t* LogonRemovalNames[] = {LogonFolderRemovalNames[0] + 1,
+                                                       LogonFolderRemovalNames[1] + 1};
+static_assert(LogonFolderRemovalNames[0][0] == L'!' && LogonFolderRemovalNames[0][1] == L'!' &&
+              LogonFolderRemovalNames[0][2] != L'!');
 }  // namespace InstallLayout
 
 using PathBuffer = wchar_t[PathCapacity];

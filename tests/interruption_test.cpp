@@ -7,6 +7,7 @@
 // a complete install or a complete removal, however often a logon is cut.
 #include "bench_test.h"
 
+#include <functional>
 #include <iostream>
 
 namespace {
@@ -42,11 +43,12 @@ const char* NameOf(Next next) {
 
 class InterruptionTest : public BenchTest {
  protected:
-  // The state the scenario starts from, in fresh folders.
-  void Prepare(Scenario scenario) {
+  // The state the scenario starts from, in fresh folders (local app-data the
+  // default, or the one given).
+  void Prepare(Scenario scenario, const std::wstring& localAppData = L"") {
     bench::DeleteUninstallKey();
     bench::DeleteLogonRemoval();
-    UseLocalAppData(L"");
+    UseLocalAppData(localAppData);
     bench::ClearRecorderLog();
     if (scenario != Scenario::Install) InstallWithProfile();
   }
@@ -137,23 +139,28 @@ class InterruptionTest : public BenchTest {
 
   // What the platform documents for a logon, for each of the program's values
   // as the registry lists them: a plain name deleted, then its command run; a
-  // name beginning with '!' deleted once its command (the program, not what
-  // it started) has run. A command whose program is gone does not start.
-  // killAt counts the changing steps of every process the logon runs,
-  // together (0: none cut). True when the logon was cut short there.
-  bool LogonCutBefore(size_t killAt) {
+  // name beginning with '!' deleted once its command (the program, or the
+  // folder value's cmd; not what it started) has run. A command whose program
+  // (quoted, or up to the first blank) is gone does not start. killAt counts
+  // the changing steps of every process the logon runs, together (0: none
+  // cut), or killBefore names the step (the first it answers true for).
+  // True when the logon was cut short there.
+  bool LogonCutBefore(size_t killAt,
+                      const std::function<bool(const bench::ChangingStep&)>& killBefore = {}) {
     size_t stepsTaken = 0;
     for (const auto& value : bench::LogonRemovals()) {
       const std::wstring name = value.first, command = value.second;
       bool deferred = name[0] == L'!';
       if (!deferred) bench::DeleteLogonValue(name);
-      std::wstring program = command.substr(1, command.find(L'"', 1) - 1);
+      std::wstring program = command[0] == L'"' ? command.substr(1, command.find(L'"', 1) - 1)
+                                                : command.substr(0, command.find(L' '));
       if (!bench::Exists(program)) {
         if (deferred) bench::DeleteLogonValue(name);
         continue;
       }
       bench::KillOptions options;
       options.followStarted = true;
+      options.killBefore = killBefore;
       if (deferred) options.whenProgramEnds = [name] { bench::DeleteLogonValue(name); };
       bench::KilledRun run =
           bench::RunAndKillBefore(command, killAt == 0 ? 0 : killAt - stepsTaken, options);
@@ -170,6 +177,36 @@ class InterruptionTest : public BenchTest {
   void Logon() {
     EXPECT_FALSE(LogonCutBefore(0));
     ExpectNothingLeft();
+  }
+
+  // The two names that remove the install folder once it is empty.
+  static bool IsFolderValue(const std::wstring& name) { return name.rfind(L"!!", 0) == 0; }
+  static bool FolderValueStands() {
+    for (const auto& value : bench::LogonRemovals())
+      if (IsFolderValue(value.first)) return true;
+    return false;
+  }
+
+  // The hand-over (the interpreter's start), and the interpreter's removal:
+  // its deletion of the mark, which it names by the install folder's name.
+  static bool IsHandOver(const bench::ChangingStep& step) {
+    return step.function == "CreateProcessW" && step.detail.rfind(L"cmd /d ", 0) == 0;
+  }
+  static bool IsInterpretersRemoval(const bench::ChangingStep& step) {
+    return step.function == "DeleteFileW" &&
+           step.detail == std::wstring(bench::kBaseName) + L"\\uninstall.mark";
+  }
+
+  // The folder as the interpreter's rmdir leaves it once the program's file
+  // went: empty (the uninstall's walk took all but the program and the mark,
+  // and the mark went before the rmdir). The killer cannot cut inside that
+  // rmdir on Wine: cmd deletes through the shell's file operation, no call of
+  // its own image.
+  void EmptyAsTheRemovalLeavesIt() {
+    DeleteFileW((InstallFolder() + L"\\uninstall.mark").c_str());
+    DeleteFileW(InstalledProgram().c_str());
+    ASSERT_EQ(bench::FilesIn(InstallFolder()), std::vector<std::wstring>{})
+        << "the uninstall's walk left more than the program and the mark";
   }
 
   void StartDesktopShortcut() {
@@ -261,10 +298,11 @@ TEST_F(InterruptionTest, UpdateCutShortAtEveryStep) { KillAtEveryStep(Scenario::
 TEST_F(InterruptionTest, UninstallCutShortAtEveryStep) { KillAtEveryStep(Scenario::Uninstall); }
 
 // A logon's run of the removal cut short before each of its steps (the
-// program's, its interpreter's, and what that runs), from an uninstall cut
-// just before it handed the removal over; then, in turn: the next logon; a
-// second logon cut at the same step, then a whole one; the download again
-// (kept whole, a logon after it included).
+// program's, its interpreter's, and what that runs, the folder values' cmd
+// included), from an uninstall cut just before it handed the removal over;
+// then, in turn: the next logon; a second logon cut at the same step, a third
+// whose interpreter is cut inside its rmdir (made by hand, as below), then a
+// whole one; the download again (kept whole, a logon after it included).
 TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   auto prepare = [this] {
     Prepare(Scenario::Uninstall);
@@ -309,9 +347,11 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
   for (size_t k = 1; k <= steps; ++k) {
     cutUninstall();
     if (HasFailure()) return;
-    const char* next = k % 3 == 1   ? "the next logon"
-                       : k % 3 == 2 ? "a logon cut at the same step, then the next logon"
-                                    : "the download again, then a logon";
+    const char* next = k % 3 == 1 ? "the next logon"
+                       : k % 3 == 2
+                           ? "a logon cut at the same step, one whose interpreter is cut inside "
+                             "its rmdir, then the next logon"
+                           : "the download again, then a logon";
     SCOPED_TRACE("logon cut before step " + std::to_string(k) + " of " + std::to_string(steps) +
                  ", then " + next);
     EXPECT_TRUE(LogonCutBefore(k)) << "the logon ended before step " << k;
@@ -325,6 +365,13 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
                           : std::string("a second logon ran though its program is gone"));
       EXPECT_TRUE(bench::LogonRemovalExists() || !bench::Exists(InstallFolder()))
           << "a second logon cut short left the install folder with nothing to finish it";
+      // And a third whose interpreter is cut inside its rmdir, after the
+      // program's file: only the folder is left, for a folder value.
+      if (bench::Exists(InstalledProgram())) {
+        EXPECT_TRUE(LogonCutBefore(0, IsInterpretersRemoval))
+            << "a third logon's interpreter came to no removal";
+        EmptyAsTheRemovalLeavesIt();
+      }
     }
     if (k % 3 == 0) {
       DownloadAgain(false);
@@ -334,6 +381,81 @@ TEST_F(InterruptionTest, LogonCutShortAtEveryStep) {
       Logon();
     }
     if (HasFailure()) return;
+  }
+}
+
+// The states an interpreter cut inside its rmdir leaves, each made exactly:
+// the killer cannot cut there on Wine (cmd's rmdir /s deletes through the
+// shell's file operation, no call of cmd's image). An uninstall is cut just
+// before its hand-over, or its interpreter just before its removal (the
+// entry's run, or a logon's), and the folder is then left as that rmdir
+// leaves it after the program's file: empty (the walk took all but the
+// program and the mark, and the mark went first), the logon values as they
+// stand. The next logon finishes it, the local app-data folder spelled with
+// what cmd would parse. A folder value never removes a folder that holds
+// anything: the program (the folder values run first, as a logon may list
+// them; the program's run then removes it all) or a file of the user's.
+TEST_F(InterruptionTest, LogonFinishesWhateverOfTheFolderIsLeft) {
+  enum class Cut { HandOver, Removal, LogonsRemoval };
+  enum class Left { Nothing, TheProgram, UsersFile };
+  const struct {
+    const char* what;
+    Cut cut;
+    Left left;
+    const wchar_t* localAppData;  // below the case folder; empty: the default
+  } cases[] = {
+      {"the entry's uninstall cut before its hand-over, the folder emptied", Cut::HandOver,
+       Left::Nothing, L""},
+      {"the entry's uninstall cut before its hand-over, the program left (the folder values run "
+       "first)",
+       Cut::HandOver, Left::TheProgram, L""},
+      {"the entry's uninstall cut before its hand-over, a file of the user's in the emptied "
+       "folder",
+       Cut::HandOver, Left::UsersFile, L""},
+      {"its interpreter cut before its removal, the folder emptied, local app-data "
+       "'a & rmdir b (x) ^y !z!'",
+       Cut::Removal, Left::Nothing, L"a & rmdir b (x) ^y !z!"},
+      {"a logon's interpreter cut before its removal, the folder emptied, local app-data "
+       "'Donn\u00e9es ^& (1)'",
+       Cut::LogonsRemoval, Left::Nothing, L"Donn\u00e9es ^& (1)"},
+  };
+  bench::KillOptions options;
+  options.followStarted = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(Scenario::Uninstall,
+            c.localAppData[0] == L'\0' ? L"" : CaseFolder() + L"\\" + c.localAppData);
+    options.killBefore = c.cut == Cut::Removal ? IsInterpretersRemoval : IsHandOver;
+    bench::KilledRun run = bench::RunAndKillBefore(CommandOf(Scenario::Uninstall), 0, options);
+    ASSERT_TRUE(run.killed && run.benchFault.empty()) << run.benchFault;
+    if (c.cut == Cut::LogonsRemoval) {
+      ASSERT_TRUE(LogonCutBefore(0, IsInterpretersRemoval)) << "the logon came to no removal";
+    }
+    ASSERT_TRUE(bench::Exists(InstalledProgram()));
+    if (c.left != Left::TheProgram) EmptyAsTheRemovalLeavesIt();
+    if (HasFatalFailure()) return;
+    if (c.left == Left::UsersFile) bench::WriteBytes(InstallFolder() + L"\\notes.txt", "mine");
+    if (c.left == Left::TheProgram) {
+      // The folder values run first (as Wine's registry lists them), each
+      // deleted once it ran, as the platform does.
+      for (const auto& value : bench::LogonRemovals()) {
+        if (!IsFolderValue(value.first)) continue;
+        bench::RunOutcome outcome = bench::Run(value.second);
+        ASSERT_STARTED(outcome);
+        bench::DeleteLogonValue(value.first);
+      }
+      EXPECT_TRUE(bench::ReadBytes(InstalledProgram()) ==
+                  bench::ReadBytes(bench::ProgramUnderTest()))
+          << "a folder value took the program";
+    }
+    if (c.left == Left::UsersFile) {
+      EXPECT_FALSE(LogonCutBefore(0));
+      EXPECT_EQ(bench::ReadBytes(InstallFolder() + L"\\notes.txt"), "mine");
+      EXPECT_FALSE(bench::LogonRemovalExists()) << "the logon left a logon value";
+    } else {
+      Logon();
+    }
+    EXPECT_TRUE(bench::IsFolder(folders.localAppData));
   }
 }
 

@@ -232,14 +232,16 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
               ULONG_PTR disposition = Argument(one.process, context, 5);
               counted = disposition != OPEN_EXISTING;
             }
+            bool killHere = false;
             if (counted) {
               ChangingStep step{watched.function, L""};
               if (watched.detailArgument)
                 step.detail =
                     ReadText(one.process, Argument(one.process, context, watched.detailArgument));
               run.steps.push_back(step);
+              killHere = run.steps.size() == killAt || (options.killBefore && options.killBefore(step));
             }
-            if (run.killed || (counted && run.steps.size() == killAt)) {
+            if (run.killed || killHere) {
               run.killed = true;
               stopAll();
             } else {

@@ -43,6 +43,9 @@ struct KillOptions {
   // Called once the program itself has ended, its followed processes still
   // running (a logon deletes a '!' value then).
   std::function<void()> whenProgramEnds;
+  // When given, the run is stopped just before the first step it answers
+  // true for too (the interpreter's removal, whatever number that step has).
+  std::function<bool(const ChangingStep&)> killBefore;
 };
 
 // Runs commandLine and stops it just before its killAt-th changing step

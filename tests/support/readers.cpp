@@ -106,7 +106,7 @@ const wchar_t kRunOnceKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 
 std::vector<std::wstring> LogonRemovalNames() {
   std::wstring base = kBaseName;
-  return {L"!" + base, L"!" + base + L"2", base};
+  return {L"!" + base, L"!" + base + L"2", L"!!" + base, L"!!" + base + L"2", base};
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> LogonRemovals() {

@@ -28,7 +28,8 @@ DWORD UninstallSubkeyCount();  // 0 when there is no key
 void DeleteUninstallKey();
 
 // The logon removal: the program's values under the user's RunOnce key (two
-// names beginning with '!', and an earlier version's without it).
+// pairs, each a program's value and a folder value, all four names beginning
+// with '!', and an earlier version's without it).
 std::vector<std::wstring> LogonRemovalNames();
 // Those there, name and command, in the order the registry lists them.
 std::vector<std::pair<std::wstring, std::wstring>> LogonRemovals();

@@ -64,6 +64,7 @@ ShellFolders EnterSandbox(const std::wstring& caseName, const std::wstring& loca
                    static_cast<DWORD>((values[i]->size() + 1) * sizeof(wchar_t)));
   }
   RegCloseKey(key);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", folders.localAppData.c_str());
   sandboxed = true;
   return folders;
 }

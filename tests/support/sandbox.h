@@ -10,7 +10,9 @@ struct ShellFolders {
   std::wstring localAppData, desktop, programs;
 };
 // Case folder C:\bench\cases\<name>, emptied. The default local app-data
-// folder is "<case>\Local App Data"; pass another to test odd names.
+// folder is "<case>\Local App Data"; pass another to test odd names. The
+// test's environment names it too (LOCALAPPDATA), as a logon's names the
+// user's, for every program the test starts: Wine's names the prefix's own.
 ShellFolders EnterSandbox(const std::wstring& caseName, const std::wstring& localAppData = L"");
 void LeaveSandbox();  // restores the shell folders as they were before
 // Points the shell's local app-data at folder, as written (any spelling),
