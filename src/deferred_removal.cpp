@@ -108,13 +108,12 @@ bool HandOverRemoval(const wchar_t* localAppData) {
   PathBuffer systemFolder, interpreter;
   CommandBuffer removalCommand;
   if (!ComposeInterpreter(systemFolder, interpreter) ||
-      FormatBounded(removalCommand, CommandCapacity, RemovalCommandFormat, systemFolder,
-                    InstallFolderName, InstallLayout::RemovalMarkName, InstallFolderName,
-                    InstallLayout::RemovalMarkName, InstallFolderName, InstallFolderName,
-                    InstallLayout::LogonRemovalNames[0], InstallLayout::LogonRemovalNames[1],
-                    InstallLayout::LogonFolderRemovalNames[0],
-                    InstallLayout::LogonFolderRemovalNames[1], systemFolder,
-                    InstallLayout::RunOnceKey) < 0)
+      FormatBounded(
+          removalCommand, CommandCapacity, RemovalCommandFormat, systemFolder, InstallFolderName,
+          InstallLayout::RemovalMarkName, InstallFolderName, InstallLayout::RemovalMarkName,
+          InstallFolderName, InstallFolderName, InstallLayout::LogonRemovalNames[0],
+          InstallLayout::LogonRemovalNames[1], InstallLayout::LogonFolderRemovalNames[0],
+          InstallLayout::LogonFolderRemovalNames[1], systemFolder, InstallLayout::RunOnceKey) < 0)
     return false;
   return StartProcess(interpreter, removalCommand, CREATE_NO_WINDOW, localAppData);
 }
@@ -122,10 +121,13 @@ bool HandOverRemoval(const wchar_t* localAppData) {
 void CancelRemoval(const wchar_t* removalMark) {
   // Each folder value's name, then its pair's program value's (its end), and
   // after the first's the earlier version's (the end of that): two pairs.
+  enum : unsigned { FirstPairNames = 3, CancelledNames = FirstPairNames + 2 };
   static_assert(sizeof(InstallLayout::LogonFolderRemovalNames) /
-                    sizeof(InstallLayout::LogonFolderRemovalNames[0]) == 2);
-  for (unsigned name = 0; name < 5; ++name)
-    RegDeleteKeyValueW(HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
-                       InstallLayout::LogonFolderRemovalNames[name / 3] + name % 3);
+                    sizeof(InstallLayout::LogonFolderRemovalNames[0]) ==
+                2);
+  for (unsigned name = 0; name < CancelledNames; ++name)
+    RegDeleteKeyValueW(
+        HKEY_CURRENT_USER, InstallLayout::RunOnceKey,
+        InstallLayout::LogonFolderRemovalNames[name / FirstPairNames] + name % FirstPairNames);
   DeleteFileW(removalMark);
 }

@@ -260,9 +260,7 @@ static bool WalkFolder(HANDLE folder, Walk walk, unsigned depth) {
   return WalkListing(folder, walk, depth, batches);
 }
 
-bool InstallContentCanGo(HANDLE installFolder) {
-  return WalkFolder(installFolder, Walk::Check, 0);
-}
+bool InstallContentCanGo(HANDLE installFolder) { return WalkFolder(installFolder, Walk::Check, 0); }
 
 bool RemoveInstallContent(HANDLE installFolder) {
   return WalkFolder(installFolder, Walk::Remove, 0) &&
@@ -284,10 +282,9 @@ bool RemoveAt(const wchar_t* path) {
       path,
       DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | (isFolder ? FILE_LIST_DIRECTORY : 0),
       isFolder ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_VALID_FLAGS);
-  bool removed =
-      entry != INVALID_HANDLE_VALUE &&
-      (!isFolder || (IsHeldAt(entry, path) && WalkFolder(entry, Walk::Remove, 1))) &&
-      TakeEntry(entry, attributes, nullptr, Walk::Remove);
+  bool removed = entry != INVALID_HANDLE_VALUE &&
+                 (!isFolder || (IsHeldAt(entry, path) && WalkFolder(entry, Walk::Remove, 1))) &&
+                 TakeEntry(entry, attributes, nullptr, Walk::Remove);
   CloseHandle(entry);
   return removed;
 }

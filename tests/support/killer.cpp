@@ -239,7 +239,8 @@ KilledRun RunAndKillBefore(const std::wstring& commandLine, size_t killAt,
                 step.detail =
                     ReadText(one.process, Argument(one.process, context, watched.detailArgument));
               run.steps.push_back(step);
-              killHere = run.steps.size() == killAt || (options.killBefore && options.killBefore(step));
+              killHere =
+                  run.steps.size() == killAt || (options.killBefore && options.killBefore(step));
             }
             if (run.killed || killHere) {
               run.killed = true;
