@@ -9,7 +9,9 @@
 //     value) and beside it the folder value, a cmd that removes the install
 //     folder only if it is empty (rmdir without /s), naming it through the
 //     environment (LOCALAPPDATA) with delayed expansion, so no character of a
-//     user's path is parsed. Their names begin with '!': the platform deletes
+//     user's path is parsed (but Wine's cmd expands a %NAME% in it once more;
+//     without /s that takes at most an empty folder of its name elsewhere).
+//     Their names begin with '!': the platform deletes
 //     such a value only after its command has run, so a logon cut short leaves
 //     it for the next. Two pairs: an uninstall run by the platform writes the
 //     pair it was not started from, so that the platform's deletion of the
