@@ -57,6 +57,9 @@ struct ListedEntry {
 struct ListedBatches {
   alignas(LARGE_INTEGER) unsigned char level[BatchLevels][BatchBytes];
 };
+// Each batch, less the room for the NUL after its last name, takes an entry
+// of the longest name: one entry a call always fits.
+static_assert(BatchBytes - sizeof(wchar_t) >= sizeof(ListedEntry));
 
 static ListedEntry* NextInBatch(ListedEntry* listed) {
   return listed->nextEntryOffset
